@@ -1,0 +1,89 @@
+#include "engine/TzmDXMessager.h"
+
+#include "engine/ClassInfoBuilder.h"
+
+#include <cstdio>
+
+namespace nd {
+
+const ClassInfo& TzmDXMessager::StaticClassInfo()
+{
+    static const ClassInfo info
+        = ClassInfoBuilder<TzmDXMessager>("TzmDXMessager", &TzmDXComponentList::StaticClassInfo())
+              .Boolean(
+                  "zmDXBroadCast", &TzmDXMessager::zmDXBroadCast, &TzmDXMessager::SetzmDXBroadCast)
+              .Boolean("zmDXDebugTimerMessages", &TzmDXMessager::zmDXDebugTimerMessages,
+                  &TzmDXMessager::SetzmDXDebugTimerMessages)
+              .Build();
+    return info;
+}
+
+TzmDXMessager::TzmDXMessager(Component* owner)
+    : TzmDXComponentList(owner)
+{
+}
+
+TzmDXMessager::~TzmDXMessager() = default;
+
+void TzmDXMessager::SetzmDXBroadCast(bool on) { ChangeValue(broadCast_, on); }
+
+void TzmDXMessager::SetzmDXDebugTimerMessages(bool on) { ChangeValue(debugTimerMessages_, on); }
+
+namespace {
+
+    std::string DebugLine(const Component* sender, const TDXMsgChannel& channel, const TDXMsg& msg)
+    {
+        char values[160];
+        std::snprintf(values, sizeof values, " dB:%+.1fdB Int:%d Dbl:%g Bol:%s", msg.dBValue,
+            msg.IntValue, msg.DblValue, msg.BoolValue ? "true" : "false");
+        return (sender ? sender->Name() : std::string()) + " " + channel.Str() + " "
+            + msg.Name.Str() + values;
+    }
+
+} // namespace
+
+void TzmDXMessager::Broadcast(Component* sender, const TDXMsgChannel& channel, TDXMsg& msg)
+{
+    const TDXMsgChannel ch = channel;
+    if (broadCast_ && !IsDestroying()) {
+        if (debugMemo_
+            && (debugTimerMessages_ || !(msg.Name == "M_Timer1" || msg.Name == "M_Timer2"))) {
+            debugMemo_->AppendLine(DebugLine(sender, ch, msg));
+            while (debugMemo_->LineCount() > 7)
+                debugMemo_->DeleteFirstLine();
+        }
+        // A receiver may change the membership while being told; walk a copy and skip any
+        // member that has left in the meantime.
+        const std::vector<Component*> members = Members();
+        for (Component* member : members) {
+            if (member == sender || !HasMember(member) || member->IsDestroying())
+                continue;
+            auto* holder = dynamic_cast<TzmDXLinkHolder*>(member);
+            if (!holder)
+                continue;
+            TzmDXMessagerLink& link = holder->zmDXMessagerLink();
+            const TDXMsgChannel& receive = link.ReceiveChannel();
+            if (!(receive == "ALL" || receive == ch || ch == "ALL"))
+                continue;
+            Component* passedSender = dynamic_cast<TzmDXMessager*>(member) ? this : sender;
+            link.Deliver(passedSender, msg);
+        }
+    }
+    if (OnzmDXBroadCast)
+        OnzmDXBroadCast(sender, ch, msg);
+}
+
+void TzmDXMessager::MessageReceive(Component* sender, TDXMsg& msg)
+{
+    TzmDXComponentList::MessageReceive(sender, msg);
+    Broadcast(sender, zmDXMessagerLink().SendChannel(), msg);
+}
+
+void TzmDXMessager::Loaded()
+{
+    TzmDXComponentList::Loaded();
+    if (debugMemo_)
+        debugMemo_->Clear();
+}
+
+} // namespace nd

@@ -1,0 +1,140 @@
+#include "engine/TzmDXMessagerLink.h"
+
+#include "engine/Component.h"
+#include "engine/StreamPrimitives.h"
+#include "engine/TzmDXMessager.h"
+
+namespace nd {
+
+TzmDXMessagerLink::TzmDXMessagerLink(Component& owner)
+    : owner_(owner)
+{
+}
+
+TzmDXMessagerLink::~TzmDXMessagerLink()
+{
+    OnChangeBevore = nullptr;
+    OnChangeAfter = nullptr;
+    OnMessageReceive = nullptr;
+    SetMessager(nullptr);
+}
+
+template <class T> void TzmDXMessagerLink::Change(T& field, const T& value)
+{
+    if (field == value)
+        return;
+    if (OnChangeBevore)
+        OnChangeBevore();
+    field = value;
+    if (OnChangeAfter)
+        OnChangeAfter();
+}
+
+void TzmDXMessagerLink::SetReceiveChannel(const TDXMsgChannel& channel)
+{
+    Change(receiveChannel_, channel);
+}
+void TzmDXMessagerLink::SetSendChannel(const TDXMsgChannel& channel)
+{
+    Change(sendChannel_, channel);
+}
+void TzmDXMessagerLink::SetReceiveOn(bool on) { Change(receiveOn_, on); }
+void TzmDXMessagerLink::SetSendOn(bool on) { Change(sendOn_, on); }
+
+void TzmDXMessagerLink::SetMessager(TzmDXMessager* messager)
+{
+    if (messager == messager_ || static_cast<Component*>(messager) == &owner_)
+        return;
+    if (messager_) {
+        messager_->RemoveListMember(&owner_);
+        owner_.RemoveFreeNotification(messager_);
+    }
+    messager_ = messager;
+    if (messager_) {
+        owner_.FreeNotification(messager_);
+        messager_->AddListMember(&owner_);
+    }
+}
+
+void TzmDXMessagerLink::MessagerDestroyed(Component* messager)
+{
+    if (messager_ && static_cast<Component*>(messager_) == messager)
+        messager_ = nullptr;
+}
+
+void TzmDXMessagerLink::SendMsg(TDXMsg& msg)
+{
+    if (SendMuted || msg.Name == receiving_ || !sendOn_ || !messager_ || sendChannel_.Empty()
+        || msg.Name == kNoMessage)
+        return;
+    messager_->Broadcast(&owner_, sendChannel_, msg);
+}
+
+void TzmDXMessagerLink::SendName(std::string_view name)
+{
+    TDXMsg msg = MakeMsg(name);
+    SendMsg(msg);
+}
+
+void TzmDXMessagerLink::SendDouble(std::string_view name, double value)
+{
+    TDXMsg msg = MakeMsg(name);
+    msg.DblValue = value;
+    SendMsg(msg);
+}
+
+void TzmDXMessagerLink::SendDB(std::string_view name, double value)
+{
+    TDXMsg msg = MakeMsg(name);
+    msg.dBValue = value;
+    SendMsg(msg);
+}
+
+void TzmDXMessagerLink::SendInt(std::string_view name, std::int32_t value)
+{
+    TDXMsg msg = MakeMsg(name);
+    msg.IntValue = value;
+    SendMsg(msg);
+}
+
+void TzmDXMessagerLink::SendBool(std::string_view name, bool value)
+{
+    TDXMsg msg = MakeMsg(name);
+    msg.BoolValue = value;
+    SendMsg(msg);
+}
+
+void TzmDXMessagerLink::Deliver(Component* sender, TDXMsg& msg)
+{
+    // Nested deliveries restore the outer name, so the echo guard holds for the outer message.
+    ShortString outer = receiving_;
+    receiving_ = msg.Name;
+    if (OnMessageReceive)
+        OnMessageReceive(sender, msg);
+    receiving_ = outer;
+}
+
+void TzmDXMessagerLink::SaveLink(Stream& s) const
+{
+    WriteString(s, receiveChannel_.View());
+    WriteString(s, sendChannel_.View());
+    WriteBool(s, receiveOn_);
+    WriteBool(s, sendOn_);
+}
+
+void TzmDXMessagerLink::LoadLink(Stream& s)
+{
+    SetReceiveChannel(ReadString(s));
+    SetSendChannel(ReadString(s));
+    SetReceiveOn(ReadBool(s));
+    SetSendOn(ReadBool(s));
+}
+
+void TzmDXMessagerLink::AddLinkSize(int& size) const
+{
+    StringSize(receiveChannel_.View(), size);
+    StringSize(sendChannel_.View(), size);
+    size += 2;
+}
+
+} // namespace nd

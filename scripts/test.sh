@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the plain build, the same tests under AddressSanitizer
+# and UBSan, the engine tests under ThreadSanitizer, then each fuzz target for a short fixed time.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+
+jobs=$(nproc)
+fuzz_seconds=${ND_FUZZ_SECONDS:-20}
+# Suites whose code runs on the audio thread; these also run under ThreadSanitizer.
+engine_suites="engine"
+summary=$(mktemp)
+trap 'rm -f "$summary"' EXIT
+
+configure_and_build() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -G Ninja -Wno-dev "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+
+run_ctest() {
+  local dir=$1 log
+  log=$(mktemp)
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" | tee "$log"
+  grep -E 'tests passed, [0-9]+ tests failed out of' "$log" >>"$summary" || true
+  rm -f "$log"
+}
+
+echo "== plain build"
+configure_and_build build
+run_ctest build
+
+echo "== AddressSanitizer + UBSan"
+configure_and_build build-asan -DND_SANITIZE=address -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DND_BUILD_BENCH=OFF
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-asan
+
+echo "== ThreadSanitizer (engine suites)"
+configure_and_build build-tsan -DND_SANITIZE=thread -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DND_BUILD_APP=OFF -DND_BUILD_BENCH=OFF \
+  -DND_TEST_SUITES="${engine_suites// /;}"
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_ctest build-tsan
+
+echo "== fuzz targets (${fuzz_seconds}s each)"
+configure_and_build build-fuzz -DND_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DND_BUILD_TESTS=OFF -DND_BUILD_APP=OFF -DND_BUILD_BENCH=OFF
+fuzz_passed=0
+for target in build-fuzz/fuzz/fuzz_*; do
+  [ -x "$target" ] || continue
+  name=$(basename "$target")
+  corpus=$(mktemp -d)
+  seeds=fuzz/seeds/${name#fuzz_}
+  [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/
+  echo "-- $name"
+  "$target" -max_total_time="$fuzz_seconds" -timeout=5 -rss_limit_mb=2048 -print_final_stats=0 \
+    "$corpus" 2>&1 | tail -n 3
+  rm -rf "$corpus"
+  fuzz_passed=$((fuzz_passed + 1))
+done
+
+passed=0
+failed=0
+while read -r line; do
+  total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
+  bad=$(sed -E 's/.* ([0-9]+) tests failed.*/\1/' <<<"$line")
+  passed=$((passed + total - bad))
+  failed=$((failed + bad))
+done <"$summary"
+echo "tests: $((passed + fuzz_passed)) passed, $failed failed"
+[ "$failed" -eq 0 ]

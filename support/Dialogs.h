@@ -1,0 +1,31 @@
+// The question and error dialogs the engine and the form layers use. The window program
+// installs an implementation with real dialogs; without one, a quiet stand-in answers.
+// Thread: GUI.
+#pragma once
+
+#include <string>
+
+namespace nd {
+
+// Modal results of the question dialog.
+inline constexpr int kAnswerYes = 6;
+inline constexpr int kAnswerNo = 7;
+inline constexpr int kAnswerCancel = 2;
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // A Yes/No/Cancel question; returns kAnswerYes, kAnswerNo or kAnswerCancel.
+    virtual int AskQuestion(const std::string& text, const std::string& title, int languageIndex)
+        = 0;
+    // An error box with one button.
+    virtual void ShowError(const std::string& text, const std::string& title, int languageIndex)
+        = 0;
+};
+
+// The dialogs in use; never null.
+Dialogs& CurrentDialogs();
+// Installs dialogs (null restores the quiet stand-in). The caller keeps ownership.
+void SetDialogs(Dialogs* dialogs);
+
+} // namespace nd
