@@ -1,0 +1,51 @@
+// The program's entry point: the headless commands, and later the window program.
+#include "app/CommandLine.h"
+#include "engine/EngineClasses.h"
+#include "engine/SheetDump.h"
+#include "engine/Stream.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kMaxSheetBytes = 64u << 20;
+
+int DumpSheetFile(const std::string& path)
+{
+    try {
+        std::fputs(nd::DumpSheet(nd::ReadFileBytes(path, kMaxSheetBytes)).c_str(), stdout);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "nimbulodovo: %s: %s\n", path.c_str(), e.what());
+        return 1;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const nd::CommandLine cl
+        = nd::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    nd::RegisterEngineClasses();
+    switch (cl.mode) {
+    case nd::CommandLine::Mode::Help:
+        std::fputs(nd::UsageText().c_str(), stdout);
+        return 0;
+    case nd::CommandLine::Mode::Version:
+        std::puts("Nimbulo-Dovo 3.12");
+        return 0;
+    case nd::CommandLine::Mode::Dump:
+        return DumpSheetFile(cl.file);
+    case nd::CommandLine::Mode::Error:
+        std::fprintf(stderr, "nimbulodovo: %s\n%s", cl.error.c_str(), nd::UsageText().c_str());
+        return 2;
+    case nd::CommandLine::Mode::Gui:
+        break;
+    }
+    std::fputs("nimbulodovo: the window program is not built yet; try --dump FILE.nbx\n", stderr);
+    return 2;
+}
