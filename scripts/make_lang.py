@@ -1,0 +1,204 @@
+#!/usr/bin/env python3
+"""Writes the shipped language files support/lang/{english,german,user}.lng.
+
+The texts are kept here in UTF-8; the files are written in Windows-1252, the encoding the
+program reads them in. Run it after changing a text and commit both this script and its output.
+"""
+
+import pathlib
+import sys
+
+DESCRIPTION_EN = [
+    ("Info", "Language file of Nimbulo-Dovo. Values (the text after \"=\") may be translated; "
+             "keys (the text before \"=\") must stay as they are."),
+    ("&", "In a caption, \"&\" underlines the next character and makes it the keyboard shortcut: "
+          "\"&Yes\" shows \"Yes\" with an underlined \"Y\"."),
+    ("~~", "Two tildes stand for a line break: \"Min~~Bitrate\" shows \"Min\" and \"Bitrate\" "
+           "on two lines."),
+]
+
+DESCRIPTION_DE = [
+    ("Info", "Sprachdatei von Nimbulo-Dovo. Die Werte (der Text nach \"=\") dürfen übersetzt "
+             "werden; die Schlüssel (der Text vor \"=\") müssen bleiben, wie sie sind."),
+    ("&", "In einer Beschriftung unterstreicht \"&\" das folgende Zeichen und macht es zum "
+          "Tastaturkürzel: \"&Ja\" zeigt \"Ja\" mit unterstrichenem \"J\"."),
+    ("~~", "Zwei Tilden stehen für einen Zeilenumbruch: \"Min~~Bitrate\" zeigt \"Min\" und "
+           "\"Bitrate\" auf zwei Zeilen."),
+]
+
+DESCRIPTION_USER = [
+    ("Info", "Your own language for Nimbulo-Dovo. This file starts as a copy of the English "
+             "texts: translate the values (the text after \"=\") into your language and keep the "
+             "keys (the text before \"=\") as they are. Choose the user language in the program "
+             "to see your texts; they show at the next use, without a restart."),
+] + DESCRIPTION_EN[1:]
+
+# key, English, German
+MESSAGES = [
+    ("nbl_HelpWhereisFile", "Where is File?", "Wo ist die Datei?"),
+    ("nbl_WrongFileVersion",
+     "This File was created by a newer version or is no longer supported. Please get a software "
+     "update!",
+     "Diese Datei wurde mit einer neueren Version erstellt oder wird nicht mehr unterstützt. "
+     "Bitte installieren Sie ein Software-Update!"),
+    ("nbl_WrongFileVersionTitel", "Wrong File Version:", "Falsche Dateiversion:"),
+    ("nbl_MidiControllerListName", "Controller Type", "Controller-Typ"),
+    ("nbl_MidiListEnable", "R&S", "E&S"),
+    ("nbl_MidiListChannel", "Chan.", "Kan."),
+    ("nbl_MidiControllerListControlNumber", "Num.", "Nr."),
+    ("nbl_MidiAction", "Action", "Aktion"),
+    ("nbl_MidiMap", "Map", "Zuordnung"),
+    ("nbl_MidiListGridReset", "Reset", "Zurücksetzen"),
+    ("nbl_MidiListGridInvert", "Invert", "Umkehren"),
+    ("nbl_MidiListGridPoints", "Points:", "Punkte:"),
+    ("nbl_MidiListChannelAll", "all", "alle"),
+    ("nbl_MidiListREnable", "R", "E"),
+    ("nbl_MidiListSEnable", "S", "S"),
+    ("nbl_MidiListRSEnable", "R&S", "E&S"),
+    ("nbl_MidiKeyListName", "Key Type", "Tasten-Typ"),
+    ("nbl_MidiKeyListFrom", "From", "Von"),
+    ("nbl_MidiKeyListTo", "To", "Bis"),
+    ("nbl_MidiDeviceNo", "No Device", "Kein Gerät"),
+    ("nbl_MidiOpenErrorText",
+     "Can´t open the desired MIDI Port! Please try again after closing the other applications or "
+     "choose an other MIDI Port.",
+     "Der gewünschte MIDI-Port lässt sich nicht öffnen! Bitte schließen Sie die anderen "
+     "Anwendungen und versuchen Sie es erneut, oder wählen Sie einen anderen MIDI-Port."),
+    ("nbl_MidiInErrorTitel", "MIDI-Input Device", "MIDI-Eingabegerät"),
+    ("nbl_MidiOutErrorTitel", "MIDI-Output Device", "MIDI-Ausgabegerät"),
+    ("nbl_VSTinstance", "Instance:", "Instanz:"),
+    ("nbl_OutCaption", "Out", "Ausg."),
+    ("nbl_OutNotAssigned", "x", "x"),
+    ("nbl_InpCaption", "In", "Eing."),
+    ("nbl_InpCaptionNotAssigned", "x", "x"),
+    ("nbl_ASIOOn", "ASIO", "ASIO"),
+    ("nbl_ASIOOff", "DirectX", "DirectX"),
+    ("nbl_VSTOn", "VST(i)", "VST(i)"),
+    ("nbl_LoadListAutoSave",
+     "You sure you wish to aktivate AutoSave? Automatically files in list will be modified!",
+     "Möchten Sie AutoSave wirklich einschalten? Die Dateien der Liste werden dann automatisch "
+     "verändert!"),
+    ("nbl_LoadListAutoSaveTitel", "Aktivating Autosave", "AutoSave einschalten"),
+    ("nbl_LoadListWhereIs", "Where is file:", "Wo ist die Datei:"),
+    ("nbl_StatusModifiedText", "Modified", "Geändert"),
+    ("nbl_StatusNotModifiedText", "", ""),
+    ("nbl_StatusUndoLevel", "Undo:", "Rückgängig:"),
+    ("nbl_StatusDSPOnText", "DSP: On", "DSP: An"),
+    ("nbl_StatusDSPOffText", "DSP: Off", "DSP: Aus"),
+    ("nbl_StatusVSTOnText", "VST: Connected!", "VST: Verbunden!"),
+    ("nbl_StatusAutoSaveOnText", "AutoSave", "AutoSave"),
+    ("nbl_StatusAutoSaveOffText", "", ""),
+    ("CzmW_TSaveFileQuery", "Save changes from %s: %s ?", "Änderungen an %s speichern: %s ?"),
+    ("CzmW_TSaveFileQueryTitel", "Current %s not saved", "%s ist nicht gespeichert"),
+    ("CzmW_TFileOverwrite", "Overwrite %s: %s ?", "%s überschreiben: %s ?"),
+    ("CzmW_TFileOverwriteTitel", "Save %s", "%s speichern"),
+    ("CzmW_FileNotExists", "Can´t find %s: %s", "%s nicht gefunden: %s"),
+    ("CzmW_TFileNotExistsTitel", "Open %s", "%s öffnen"),
+    ("CDX_ErrorCaption", "Error", "Fehler"),
+    ("CDX_ErrorAction", "Action:", "Aktion:"),
+    ("CDX_ErrorTip", "Tip(s):", "Tipp(s):"),
+    ("CDX_ErrorError", "Error:", "Fehler:"),
+    ("CDX_ErrorFileInFileNotFound", "Input file not found!", "Eingabedatei nicht gefunden!"),
+    ("CDX_ErrorFileInCaption", "Input file Error", "Fehler in der Eingabedatei"),
+    ("CDX_ErrorNODIRECTX", "DirectX 6.0 or higher not found.",
+     "DirectX 6.0 oder höher wurde nicht gefunden."),
+    ("CDX_ErrorTipNODIRECTX",
+     "Please install DirectX 6.0 or higher. Check path c:\\Windows\\System if file dsound.dll is "
+     "there. Checkout Direct-X Website if you use NT.",
+     "Bitte installieren Sie DirectX 6.0 oder höher. Prüfen Sie, ob die Datei dsound.dll im "
+     "Ordner c:\\Windows\\System liegt. Unter NT sehen Sie bitte auf der Direct-X-Website nach."),
+    ("CDX_ErrorTipWaveFormat", "Please try other wave formats.",
+     "Bitte versuchen Sie es mit anderen Wave-Formaten."),
+    ("CDX_ErrorTipCaptureCreate",
+     "Maybe your sound card don´t support real full duplex input and output or more than one "
+     "instance is not allowed. Try to use only an output device. Close all other sound "
+     "applications which may have access to your sound card. Restart your system. Install newer "
+     "Direct-X certified drivers. Ask your card manufacturer for DirectX support.",
+     "Vielleicht beherrscht Ihre Soundkarte keine echte Vollduplex-Ein- und -Ausgabe, oder sie "
+     "erlaubt nur eine Instanz. Versuchen Sie, nur ein Ausgabegerät zu verwenden. Schließen Sie "
+     "alle anderen Audio-Anwendungen, die auf Ihre Soundkarte zugreifen könnten. Starten Sie Ihr "
+     "System neu. Installieren Sie neuere, für Direct-X zertifizierte Treiber. Fragen Sie den "
+     "Hersteller Ihrer Karte nach DirectX-Unterstützung."),
+    ("CDX_ErrorTipSetCooperativeLevel",
+     "Close all other sound applications which have access to your sound card.",
+     "Schließen Sie alle anderen Audio-Anwendungen, die auf Ihre Soundkarte zugreifen."),
+    ("CDX_OutputDirectSoundCreate", "Output DirectSound Create", "Ausgabe: DirectSound anlegen"),
+    ("CDX_OutputSetCooperativeLevel", "Output Set CooperativeLevel",
+     "Ausgabe: CooperativeLevel setzen"),
+    ("CDX_OutputCreateSoundBufferPrimary", "Output Create SoundBufferPrimary",
+     "Ausgabe: primären SoundBuffer anlegen"),
+    ("CDX_OutputSetFormat", "Output SetFormat", "Ausgabe: Format setzen"),
+    ("CDX_CallDirectX", "Call DirectX", "DirectX-Aufruf"),
+    ("CDX_InputDirectSoundCaptureCreate", "Input DirectSoundCaptureCreate",
+     "Eingabe: DirectSoundCapture anlegen"),
+    ("CDX_ErrorWrongTableFilename", "Sorry, but only 16bit-mono Wav-Files are allowed!",
+     "Leider sind nur Wav-Dateien in 16 Bit Mono erlaubt!"),
+    ("CDX_InputStart", "Input Buffer Start", "Eingabepuffer starten"),
+    ("CDX_OutputStart", "Output Buffer Start", "Ausgabepuffer starten"),
+    ("CDX_OutputStop", "Output Buffer Stop", "Ausgabepuffer anhalten"),
+    ("CDX_InputStop", "Input Buffer Stop", "Eingabepuffer anhalten"),
+    ("CDX_InputCreateCaptureBuffer", "Input CreateCaptureBuffer",
+     "Eingabe: CaptureBuffer anlegen"),
+    ("CDX_OutputCreateSoundBuffer", "Output CreateSoundBuffer", "Ausgabe: SoundBuffer anlegen"),
+    ("CDX_OutputClearSoundBuffer", "Output ClearSoundBuffer", "Ausgabe: SoundBuffer leeren"),
+    ("CDX_OutputGetCaps", "Output GetCaps", "Ausgabe: Fähigkeiten abfragen"),
+    ("CDX_SelectNoDevice", "No Device", "Kein Gerät"),
+    ("CDX_OutOfMemory", "Out of Memory!", "Nicht genug Arbeitsspeicher!"),
+    ("CDX_UnrecognizedMIDIEvent", "Unrecognized MIDI Event", "Unbekanntes MIDI-Ereignis"),
+    ("CASIO_NotPresentCaption", "ASIO Panel", "ASIO-Bedienfeld"),
+    ("CASIO_NotPresentText", "The selected ASIO Driver doesn´t support an option panel!",
+     "Der gewählte ASIO-Treiber hat kein Einstellungsfenster!"),
+    ("CASIO_OptionErrorText",
+     "The selected ASIO Driver created an fatal error on opening the option panel!",
+     "Der gewählte ASIO-Treiber hat beim Öffnen des Einstellungsfensters einen schweren Fehler "
+     "verursacht!"),
+    ("CASIO_OptionErrorCaption", "ASIO Panel", "ASIO-Bedienfeld"),
+    ("CASIO_NoDriver",
+     "No ASIO-style low-latency audio driver was found on your system. Please install a "
+     "low-latency audio server (on Linux: JACK), start it and try again.",
+     "Auf Ihrem System wurde kein latenzarmer Audiotreiber nach Art von ASIO gefunden. Bitte "
+     "installieren Sie einen latenzarmen Audioserver (unter Linux: JACK), starten Sie ihn und "
+     "versuchen Sie es erneut."),
+    ("CASIO_NoDriverCaption", "No ASIO Driver Found", "Kein ASIO-Treiber gefunden"),
+    ("CASIO_zmDXExternNotFound",
+     "Can´t find file zmDXExtern.zmx. Please install it in the program folder.",
+     "Die Datei zmDXExtern.zmx wurde nicht gefunden. Bitte installieren Sie sie im "
+     "Programmordner."),
+    ("CASIO_zmDXExternNotFoundCaption", "Try loading ASIO Interface",
+     "Laden der ASIO-Schnittstelle"),
+    ("CASIO_GoodChannelType", "(Ok, supported!)", "(Ok, unterstützt!)"),
+    ("CASIO_BadChannelType", "(Bad, not supported!)", "(Schlecht, nicht unterstützt!)"),
+    ("CLAME_LameDllNotFound",
+     "Can´t find mp3 encoding file: lame_enc.dll. Please install it in the program folder.",
+     "Die MP3-Kodierdatei lame_enc.dll wurde nicht gefunden. Bitte installieren Sie sie im "
+     "Programmordner."),
+    ("CLAME_LameDllNotFoundCaption", "Try loading Lame Dll.", "Laden der Lame-DLL."),
+]
+
+
+def render(description, messages):
+    lines = ["[Description]"]
+    lines += [f"{key}={value}" for key, value in description]
+    lines += ["", "[Messages]"]
+    lines += [f"{key}={value}" for key, value in messages]
+    return ("\n".join(lines) + "\n").encode("cp1252")
+
+
+def main():
+    keys = [key for key, _, _ in MESSAGES]
+    if len(set(k.lower() for k in keys)) != len(keys):
+        sys.exit("make_lang.py: a key occurs twice")
+    folder = pathlib.Path(__file__).resolve().parent.parent / "support" / "lang"
+    folder.mkdir(parents=True, exist_ok=True)
+    english = [(key, en) for key, en, _ in MESSAGES]
+    files = {
+        "english.lng": render(DESCRIPTION_EN, english),
+        "german.lng": render(DESCRIPTION_DE, [(key, de) for key, _, de in MESSAGES]),
+        "user.lng": render(DESCRIPTION_USER, english),
+    }
+    for name, data in files.items():
+        (folder / name).write_bytes(data)
+
+
+if __name__ == "__main__":
+    main()

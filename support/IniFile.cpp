@@ -1,0 +1,87 @@
+#include "support/IniFile.h"
+
+#include "support/Cp1252.h"
+#include "support/TextCase.h"
+
+#include <fstream>
+#include <system_error>
+
+namespace nd {
+
+const IniEntry* IniSection::Find(std::string_view key) const
+{
+    for (const IniEntry& entry : entries)
+        if (EqualsNoCase(entry.key, key))
+            return &entry;
+    return nullptr;
+}
+
+IniFile IniFile::Parse(std::string_view bytes)
+{
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
+    IniFile ini;
+    IniSection* section = nullptr;
+    while (!bytes.empty()) {
+        const std::size_t end = bytes.find('\n');
+        std::string_view raw = bytes.substr(0, end);
+        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+        if (raw.ends_with('\r'))
+            raw.remove_suffix(1);
+        const std::string line = DecodeFileText(raw);
+        const std::string_view trimmed = TrimBlanks(line);
+        if (trimmed.starts_with('[')) {
+            const std::size_t close = trimmed.find(']');
+            if (close != std::string_view::npos) {
+                ini.sections_.push_back(
+                    { std::string(TrimBlanks(trimmed.substr(1, close - 1))), {} });
+                section = &ini.sections_.back();
+                continue;
+            }
+        }
+        const std::size_t equals = line.find('=');
+        if (!section || equals == std::string::npos)
+            continue;
+        section->entries.push_back(
+            { std::string(TrimBlanks(std::string_view(line).substr(0, equals))),
+                line.substr(equals + 1) });
+    }
+    return ini;
+}
+
+std::optional<IniFile> IniFile::Load(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        return std::nullopt;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || size > kMaxFileBytes)
+        return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    // The file may have shrunk between the size check and the read.
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return Parse(bytes);
+}
+
+const IniSection* IniFile::FindSection(std::string_view name) const
+{
+    for (const IniSection& section : sections_)
+        if (EqualsNoCase(section.name, name))
+            return &section;
+    return nullptr;
+}
+
+std::optional<std::string> IniFile::Value(std::string_view section, std::string_view key) const
+{
+    const IniSection* s = FindSection(section);
+    const IniEntry* entry = s ? s->Find(key) : nullptr;
+    if (!entry)
+        return std::nullopt;
+    return entry->value;
+}
+
+} // namespace nd
