@@ -3,6 +3,7 @@
 #include "engine/EngineClasses.h"
 #include "engine/SheetDump.h"
 #include "engine/Stream.h"
+#include "support/TraceLog.h"
 
 #include <cstdio>
 #include <exception>
@@ -15,8 +16,15 @@ constexpr std::size_t kMaxSheetBytes = 64u << 20;
 
 int DumpSheetFile(const std::string& path)
 {
+    std::vector<std::uint8_t> bytes;
     try {
-        std::fputs(nd::DumpSheet(nd::ReadFileBytes(path, kMaxSheetBytes)).c_str(), stdout);
+        bytes = nd::ReadFileBytes(path, kMaxSheetBytes);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "nimbulodovo: %s\n", e.what()); // names the file already
+        return 1;
+    }
+    try {
+        std::fputs(nd::DumpSheet(bytes).c_str(), stdout);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "nimbulodovo: %s: %s\n", path.c_str(), e.what());
@@ -31,6 +39,9 @@ int main(int argc, char** argv)
     const nd::CommandLine cl
         = nd::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     nd::RegisterEngineClasses();
+    if (cl.trace && !nd::ProgramTraceLog().EnableInUserDataFolder())
+        std::fputs("nimbulodovo: cannot create the trace file\n", stderr);
+    nd::ProgramTraceLog().Trace("NimbuloDovo", nd::TraceKind::Version, "Nimbulo-Dovo 3.12");
     switch (cl.mode) {
     case nd::CommandLine::Mode::Help:
         std::fputs(nd::UsageText().c_str(), stdout);

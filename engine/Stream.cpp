@@ -104,10 +104,10 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t max
         }
         bytes.insert(bytes.end(), chunk, chunk + n);
     }
-    bool failed = std::ferror(f);
+    const int error = std::ferror(f) ? errno : 0;
     std::fclose(f);
-    if (failed)
-        throw StreamError(path + ": read error");
+    if (error)
+        throw StreamError(path + ": " + std::strerror(error));
     return bytes;
 }
 

@@ -8,7 +8,7 @@ scripts/setup.sh
 jobs=$(nproc)
 fuzz_seconds=${ND_FUZZ_SECONDS:-20}
 # Suites whose code runs on the audio thread; these also run under ThreadSanitizer.
-engine_suites="engine"
+engine_suites="engine devices"
 summary=$(mktemp)
 trap 'rm -f "$summary"' EXIT
 

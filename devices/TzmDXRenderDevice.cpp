@@ -1,0 +1,266 @@
+#include "devices/TzmDXRenderDevice.h"
+
+#include "engine/ClassInfoBuilder.h"
+#include "engine/Numbers.h"
+#include "engine/SampleConversion.h"
+#include "engine/ThreadName.h"
+#include "soundfiles/WaveFile.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+namespace nd {
+
+const ClassInfo& TzmDXRenderDevice::StaticClassInfo()
+{
+    using D = TzmDXRenderDevice;
+    static const ClassInfo info
+        = ClassInfoBuilder<D>("TzmDXRenderDevice", &TzmDXDSPCustom::StaticClassInfo())
+              .Integer("zmDXOutputChannels", &D::zmDXOutputChannels, &D::SetzmDXOutputChannels)
+              .Build();
+    return info;
+}
+
+TzmDXRenderDevice::TzmDXRenderDevice(Component* owner)
+    : TzmDXDSPCustom(owner)
+{
+}
+
+TzmDXRenderDevice::~TzmDXRenderDevice() = default;
+
+void TzmDXRenderDevice::SetzmDXDSPOn(bool on)
+{
+    if (on == GetzmDXDSPOn() || IsLoading())
+        return;
+    running_.store(on, std::memory_order_relaxed);
+    RunningStateReached(on);
+}
+
+void TzmDXRenderDevice::Restart(bool wasRunning)
+{
+    PropagateFormat();
+    if (wasRunning)
+        SetzmDXDSPOn(true);
+}
+
+void TzmDXRenderDevice::SetzmDXSampleRate(TDXSampleRate rate)
+{
+    rate = ClampSampleRate(rate);
+    if (rate == rate_)
+        return;
+    const bool wasRunning = GetzmDXDSPOn();
+    SetzmDXDSPOn(false);
+    BeforeChange();
+    rate_ = rate;
+    AfterChange();
+    Restart(wasRunning);
+}
+
+void TzmDXRenderDevice::SetzmDXSampleCountDSP(TDXSampleCount count)
+{
+    count = ClampSampleCount(count);
+    if (count == blockSize_)
+        return;
+    const bool wasRunning = GetzmDXDSPOn();
+    SetzmDXDSPOn(false);
+    BeforeChange();
+    blockSize_ = count;
+    AfterChange();
+    Restart(wasRunning);
+}
+
+void TzmDXRenderDevice::SetzmDXOutputChannels(int channels)
+{
+    ChangeValue(outputChannels_, std::clamp(channels, 1, kMaxChannel + 1));
+}
+
+void TzmDXRenderDevice::SetCapture(std::vector<std::int32_t> interleaved, int channels)
+{
+    capture_ = std::move(interleaved);
+    captureChannels_ = std::max(channels, 0);
+}
+
+void TzmDXRenderDevice::ReadInput(std::int32_t* buffer, int count, bool& delivered, int channel)
+{
+    if (channel < 0 || channel >= captureChannels_) {
+        delivered = false;
+        return;
+    }
+    const std::int64_t frames = static_cast<std::int64_t>(capture_.size()) / captureChannels_;
+    for (int i = 0; i < count; ++i) {
+        const std::int64_t frame = captureFrame_ + i;
+        buffer[i] = frame < frames
+            ? capture_[static_cast<std::size_t>(frame * captureChannels_ + channel)]
+            : 0;
+    }
+    delivered = true;
+}
+
+int TzmDXRenderDevice::Render(std::int64_t frames)
+{
+    if (frames <= 0)
+        return 0;
+    if (!GetzmDXDSPOn())
+        SetzmDXDSPOn(true);
+    const std::int64_t blocks = (frames + blockSize_ - 1) / blockSize_;
+    // Everything the loop writes is allocated here, before the audio thread starts.
+    output_.assign(static_cast<std::size_t>(blocks * blockSize_ * outputChannels_), 0);
+    outputFrame_ = 0;
+    captureFrame_ = 0;
+    skippedBlocks_ = 0;
+
+    const auto start = std::chrono::steady_clock::now();
+    std::thread audio([this, blocks] {
+        SetCurrentThreadName("nd-audio");
+        RenderLoop(blocks);
+    });
+    audio.join();
+    const double wall
+        = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double audioSeconds = static_cast<double>(frames) / rate_;
+    realTimeFactor_ = wall > 0.0 ? audioSeconds / wall : 0.0;
+
+    output_.resize(static_cast<std::size_t>(frames * outputChannels_));
+    return skippedBlocks_;
+}
+
+void TzmDXRenderDevice::RenderLoop(std::int64_t blocks) noexcept
+{
+    const int count = blockSize_;
+    const int channels = outputChannels_;
+    for (std::int64_t b = 0; b < blocks; ++b) {
+        std::int32_t* frame0 = output_.data() + outputFrame_ * channels;
+        const bool computed = RunCycle(count, channels, loadGuard_,
+            [frame0, channels](int channel, const std::int32_t* block, int n) {
+                for (int i = 0; i < n; ++i)
+                    frame0[static_cast<std::ptrdiff_t>(i) * channels + channel] = block[i];
+            });
+        if (!computed)
+            ++skippedBlocks_;
+        outputFrame_ += count;
+        captureFrame_ += count;
+    }
+}
+
+std::vector<std::int32_t> TzmDXRenderDevice::OutputChannel(int channel) const
+{
+    std::vector<std::int32_t> samples;
+    if (channel < 0 || channel >= outputChannels_)
+        return samples;
+    samples.reserve(output_.size() / static_cast<std::size_t>(outputChannels_));
+    for (std::size_t i = static_cast<std::size_t>(channel); i < output_.size();
+         i += static_cast<std::size_t>(outputChannels_))
+        samples.push_back(output_[i]);
+    return samples;
+}
+
+namespace {
+
+    std::runtime_error WaveFailure(const std::string& path, const TWaveFileInfo& info)
+    {
+        return std::runtime_error(WaveErrorMessage(info.ErrorCode, path));
+    }
+
+    // One sample of a frame on the 16-bit scale.
+    std::int32_t DecodeSample(const std::uint8_t* p, const TWaveFileInfo& info)
+    {
+        if (info.IeeeFloat) {
+            float f;
+            std::memcpy(&f, p, sizeof f);
+            return RoundToInt(static_cast<double>(f) * 32768.0);
+        }
+        switch (info.Format.BitsPerSample) {
+        case 8:
+            return (static_cast<std::int32_t>(p[0]) - 128) * 256;
+        case 16:
+            return static_cast<std::int16_t>(p[0] | (p[1] << 8));
+        case 24:
+            return static_cast<std::int32_t>((static_cast<std::uint32_t>(p[0]) << 8)
+                       | (static_cast<std::uint32_t>(p[1]) << 16)
+                       | (static_cast<std::uint32_t>(p[2]) << 24))
+                >> 16;
+        default: {
+            std::int32_t v;
+            std::memcpy(&v, p, sizeof v);
+            return v >> 16;
+        }
+        }
+    }
+
+} // namespace
+
+void TzmDXRenderDevice::LoadCaptureWave(const std::string& path)
+{
+    TWaveFileInfo info;
+    if (!WaveOpenForRead(path, info, WaveSampleFormats::PcmOrFloat))
+        throw WaveFailure(path, info);
+    const int channels = info.Format.Channels;
+    const int bytesPerSample = info.Format.BitsPerSample / 8;
+    if (channels <= 0 || bytesPerSample <= 0
+        || info.Format.BlockAlign < channels * bytesPerSample) {
+        WaveClose(info);
+        throw std::runtime_error(path + ": unsupported sample format");
+    }
+    std::vector<std::uint8_t> bytes(
+        static_cast<std::size_t>(info.FrameCount) * info.Format.BlockAlign);
+    try {
+        info.Stream->ReadExact(bytes.data(), bytes.size());
+    } catch (const StreamError& e) {
+        WaveClose(info);
+        throw std::runtime_error(path + ": " + e.what());
+    }
+    WaveClose(info);
+    std::vector<std::int32_t> samples(static_cast<std::size_t>(info.FrameCount) * channels);
+    for (std::size_t frame = 0; frame < static_cast<std::size_t>(info.FrameCount); ++frame)
+        for (int c = 0; c < channels; ++c)
+            samples[frame * channels + c] = DecodeSample(
+                bytes.data() + frame * info.Format.BlockAlign + c * bytesPerSample, info);
+    SetCapture(std::move(samples), channels);
+}
+
+void TzmDXRenderDevice::WriteOutputWave(const std::string& path, RenderSampleFormat format) const
+{
+    TWaveFileInfo info;
+    info.Format.Channels = static_cast<std::uint16_t>(outputChannels_);
+    info.Format.SampleRate = static_cast<std::uint32_t>(rate_);
+    info.FrameCount = 0;
+    bool created;
+    if (format == RenderSampleFormat::Float32) {
+        created = WaveCreateFloat(path, info);
+    } else {
+        info.Format.BitsPerSample = 16;
+        created = WaveCreate(path, info, false);
+    }
+    if (!created)
+        throw WaveFailure(path, info);
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(output_.size() * (format == RenderSampleFormat::Float32 ? 4 : 2));
+    for (std::int32_t sample : output_) {
+        if (format == RenderSampleFormat::Float32) {
+            const float f = SampleToFloat(sample);
+            const auto* p = reinterpret_cast<const std::uint8_t*>(&f);
+            bytes.insert(bytes.end(), p, p + sizeof f);
+        } else {
+            const auto v = static_cast<std::uint16_t>(ClipTo16Bit(sample));
+            bytes.push_back(static_cast<std::uint8_t>(v & 0xFF));
+            bytes.push_back(static_cast<std::uint8_t>(v >> 8));
+        }
+    }
+    try {
+        info.Stream->Write(bytes.data(), bytes.size());
+    } catch (const StreamError& e) {
+        WaveClose(info);
+        throw std::runtime_error(path + ": " + e.what());
+    }
+    info.FrameCount
+        = static_cast<std::int32_t>(output_.size() / static_cast<std::size_t>(outputChannels_));
+    const bool updated = WaveUpdateHeader(info);
+    WaveClose(info);
+    if (!updated)
+        throw WaveFailure(path, info);
+}
+
+} // namespace nd

@@ -1,0 +1,81 @@
+// TzmDXRenderDevice: a device without hardware. It runs the same cycle as the sound-card devices
+// as fast as the machine allows, feeds its capture channels from memory (or a wave file) and
+// keeps what its output channels deliver, for the render command and for tests.
+// Thread: the render loop runs on its own thread ("nd-audio"), lock-free and without allocation;
+// everything else on the GUI thread.
+#pragma once
+
+#include "engine/TzmDXDSPCustom.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace nd {
+
+enum class RenderSampleFormat { Pcm16, Float32 };
+
+class TzmDXRenderDevice : public TzmDXDSPCustom {
+    ND_COMPONENT_CLASS
+public:
+    explicit TzmDXRenderDevice(Component* owner);
+    ~TzmDXRenderDevice() override;
+
+    bool GetzmDXDSPOn() const override { return running_.load(std::memory_order_relaxed); }
+    void SetzmDXDSPOn(bool on) override;
+    TDXSampleRate GetzmDXSampleRate() const override { return rate_; }
+    void SetzmDXSampleRate(TDXSampleRate rate) override;
+    TDXSampleCount GetzmDXSampleCountDSP() const override { return blockSize_; }
+    void SetzmDXSampleCountDSP(TDXSampleCount count) override;
+    void ReadInput(std::int32_t* buffer, int count, bool& delivered, int channel) override;
+
+    int zmDXOutputChannels() const { return outputChannels_; }
+    void SetzmDXOutputChannels(int channels);
+
+    // The load guard is off by default: rendering has no deadline, so every block is computed.
+    bool LoadGuard() const { return loadGuard_; }
+    void SetLoadGuard(bool on) { loadGuard_ = on; }
+
+    // Capture input: interleaved frames on the 16-bit scale. Past its end the channels deliver
+    // silence; channels beyond it deliver nothing.
+    void SetCapture(std::vector<std::int32_t> interleaved, int channels);
+    // Reads capture input from a wave file; throws std::runtime_error naming the file and why.
+    void LoadCaptureWave(const std::string& path);
+
+    // Runs the device for frames sample frames (whole blocks; the output keeps exactly frames).
+    // Starts the device first when it is not running. Returns the number of blocks skipped by
+    // the load guard.
+    int Render(std::int64_t frames);
+    // What the output channels delivered: interleaved, zmDXOutputChannels per frame; a channel
+    // with no delivered block holds zeros.
+    const std::vector<std::int32_t>& Output() const { return output_; }
+    std::vector<std::int32_t> OutputChannel(int channel) const;
+    // Seconds of audio rendered per second of wall time in the last Render.
+    double RealTimeFactor() const { return realTimeFactor_; }
+
+    // Writes the output as a wave file: 16-bit with the sound cards' clipping, or 32-bit float
+    // without clipping. Throws std::runtime_error naming the file and why.
+    void WriteOutputWave(const std::string& path, RenderSampleFormat format) const;
+
+private:
+    void RenderLoop(std::int64_t blocks) noexcept;
+    void Restart(bool wasRunning);
+
+    std::atomic<bool> running_ { false };
+    TDXSampleRate rate_ = 44100;
+    TDXSampleCount blockSize_ = 256;
+    int outputChannels_ = 2;
+    bool loadGuard_ = false;
+
+    std::vector<std::int32_t> capture_;
+    int captureChannels_ = 0;
+    std::int64_t captureFrame_ = 0; // audio thread: first frame of the current block
+
+    std::vector<std::int32_t> output_;
+    std::int64_t outputFrame_ = 0; // audio thread
+    int skippedBlocks_ = 0; // audio thread
+    double realTimeFactor_ = 0.0;
+};
+
+} // namespace nd
