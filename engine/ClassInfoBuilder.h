@@ -20,6 +20,10 @@ namespace detail {
     template <class C, class A> struct SetterArgument<void (C::*)(A)> {
         using type = std::remove_cvref_t<A>;
     };
+    // A plain function taking the component, for properties of a component's sub-objects.
+    template <class C, class A> struct SetterArgument<void (*)(C&, A)> {
+        using type = std::remove_cvref_t<A>;
+    };
 
     template <class V> PropertyValue ToPropertyValue(const V& v)
     {
@@ -69,7 +73,8 @@ public:
             info_.create = [](Component* owner) -> Component* { return new T(owner); };
     }
 
-    // Getter is a const member function; Setter a member function taking one value, or nullptr.
+    // Getter is a const member function (or a callable taking const T&); Setter a member function
+    // taking one value, a function pointer taking (T&, value), or nullptr.
     template <class Getter, class Setter>
     ClassInfoBuilder& Property(std::string name, PropertyKind kind, Getter get, Setter set,
         std::vector<std::string> enumNames = {})

@@ -1,8 +1,16 @@
 #include "engine/DesignerRegistry.h"
 
+#include "engine/TzmDXDesigner.h"
+
 namespace nd {
 
-// Replaced by the designer's own implementation.
-void ResetDesignersOf(Component*) { }
+void ResetDesignersOf(Component* form)
+{
+    if (!form)
+        return;
+    for (Component* c : form->Components())
+        if (auto* designer = As<TzmDXDesigner>(c))
+            designer->ResetCache();
+}
 
 } // namespace nd

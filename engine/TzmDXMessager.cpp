@@ -1,6 +1,7 @@
 #include "engine/TzmDXMessager.h"
 
 #include "engine/ClassInfoBuilder.h"
+#include "engine/MessagerLinkProperties.h"
 
 #include <cstdio>
 
@@ -8,13 +9,14 @@ namespace nd {
 
 const ClassInfo& TzmDXMessager::StaticClassInfo()
 {
-    static const ClassInfo info
-        = ClassInfoBuilder<TzmDXMessager>("TzmDXMessager", &TzmDXComponentList::StaticClassInfo())
-              .Boolean(
-                  "zmDXBroadCast", &TzmDXMessager::zmDXBroadCast, &TzmDXMessager::SetzmDXBroadCast)
-              .Boolean("zmDXDebugTimerMessages", &TzmDXMessager::zmDXDebugTimerMessages,
-                  &TzmDXMessager::SetzmDXDebugTimerMessages)
-              .Build();
+    static const ClassInfo info = [] {
+        ClassInfoBuilder<TzmDXMessager> b("TzmDXMessager", &TzmDXComponentList::StaticClassInfo());
+        b.Boolean("zmDXBroadCast", &TzmDXMessager::zmDXBroadCast, &TzmDXMessager::SetzmDXBroadCast)
+            .Boolean("zmDXDebugTimerMessages", &TzmDXMessager::zmDXDebugTimerMessages,
+                &TzmDXMessager::SetzmDXDebugTimerMessages);
+        AddMessagerLinkProperties(b);
+        return b.Build();
+    }();
     return info;
 }
 

@@ -107,11 +107,15 @@ void TzmDXMessagerLink::SendBool(std::string_view name, bool value)
 void TzmDXMessagerLink::Deliver(Component* sender, TDXMsg& msg)
 {
     // Nested deliveries restore the outer name, so the echo guard holds for the outer message.
-    ShortString outer = receiving_;
+    // Restored even when a handler throws, or the link could never send that name again.
+    struct Restore {
+        ShortString& receiving;
+        ShortString outer;
+        ~Restore() { receiving = outer; }
+    } restore { receiving_, receiving_ };
     receiving_ = msg.Name;
     if (OnMessageReceive)
         OnMessageReceive(sender, msg);
-    receiving_ = outer;
 }
 
 void TzmDXMessagerLink::SaveLink(Stream& s) const
@@ -124,10 +128,15 @@ void TzmDXMessagerLink::SaveLink(Stream& s) const
 
 void TzmDXMessagerLink::LoadLink(Stream& s)
 {
-    SetReceiveChannel(ReadString(s));
-    SetSendChannel(ReadString(s));
-    SetReceiveOn(ReadBool(s));
-    SetSendOn(ReadBool(s));
+    // Read everything first: truncated data throws and leaves the link as it was.
+    const std::string receiveChannel = ReadString(s);
+    const std::string sendChannel = ReadString(s);
+    const bool receiveOn = ReadBool(s);
+    const bool sendOn = ReadBool(s);
+    SetReceiveChannel(receiveChannel);
+    SetSendChannel(sendChannel);
+    SetReceiveOn(receiveOn);
+    SetSendOn(sendOn);
 }
 
 void TzmDXMessagerLink::AddLinkSize(int& size) const

@@ -4,21 +4,18 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/SheetError.h"
 #include "engine/Stream.h"
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace nd {
 
 class TzmWStream;
-
-// A sheet whose data is damaged: a block that does not fit, a size the reader did not consume.
-class SheetError : public StreamError {
-public:
-    using StreamError::StreamError;
-};
+class SheetRollback;
 
 class TzmWStreamList : public Component {
     ND_COMPONENT_CLASS
@@ -55,10 +52,12 @@ public:
     virtual void AddMember(TzmWStream* component);
     virtual void RemoveMember(TzmWStream* component);
 
-    // Writes the whole sheet.
+    // Writes the whole sheet. A member whose AddStreamSize differs from what its SaveToStream
+    // writes throws SheetError rather than leave a sheet that cannot be read back.
     void SaveToStream(Stream& s);
     // Reads a sheet; returns whether its identification was accepted. Damaged data throws
-    // SheetError, and then every member keeps the values it had before the load.
+    // SheetError, and then every member keeps the values it had before the load. Each block's
+    // reader sees only its own block.
     bool LoadFromStream(Stream& s);
 
     void ResetChangeMarks();
@@ -67,6 +66,13 @@ public:
     void Notification(Component* component, Operation operation) override;
 
 private:
+    bool ReadSheet(Stream& s, SheetRollback& rollback);
+    void ReadComponentBlock(Stream& s, int format);
+    void ReadEventBlock(Stream& s, bool before, std::string& lastEvent, SheetRollback& rollback);
+    void WriteComponentBlock(Stream& s, TzmWStream& member);
+    void WriteEventBlock(
+        Stream& s, std::string_view token, const SizeEvent& size, const SaveEvent& save);
+
     std::string streamIdentify_ = "zmWStream";
     std::string eventIdentify_ = "event";
     std::string streamName_ = "File";

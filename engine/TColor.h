@@ -1,0 +1,15 @@
+// Colours as form data stores them: 0x00BBGGRR.
+// Thread: any; no allocation.
+#pragma once
+
+#include <cstdint>
+
+namespace nd {
+
+using TColor = std::uint32_t;
+
+inline constexpr TColor clRed = 0x0000FF;
+inline constexpr TColor clAqua = 0xFFFF00;
+inline constexpr TColor clWhite = 0xFFFFFF;
+
+} // namespace nd
