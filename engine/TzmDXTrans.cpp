@@ -3,6 +3,7 @@
 #include "engine/ClassInfoBuilder.h"
 #include "engine/Numbers.h"
 #include "support/Dialogs.h"
+#include "support/LanguageTables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,9 +12,7 @@
 namespace nd {
 namespace {
 
-    // The English text of the language key "CDX_OutOfMemory"; the one place to switch to the
-    // language tables.
-    std::string OutOfMemoryText() { return "Out of Memory!"; }
+    std::string OutOfMemoryText() { return LangText("CDX_OutOfMemory"); }
 
     // 1 - e^(-3 / samples): after that many samples 5 % of the distance remains.
     double GlideCoefficient(double samples) { return -std::expm1(-3.0 / samples); }

@@ -2,6 +2,7 @@
 #include "TestNodes.h"
 
 #include "support/Dialogs.h"
+#include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,8 @@ namespace {
 
     TEST(NodeBuffer, OutOfMemoryTellsTheUserAndWorksOnWithSixteenSamples)
     {
+        ScopedDataFolders folders;
+        folders.WriteProgramFile("english.lng", "[Messages]\r\nCDX_OutOfMemory=Out of Memory!\r\n");
         Component form(nullptr);
         RecordingDialogs dialogs;
         SetDialogs(&dialogs);
