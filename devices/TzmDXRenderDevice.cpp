@@ -133,13 +133,20 @@ void TzmDXRenderDevice::RenderLoop(std::int64_t blocks) noexcept
     const int channels = outputChannels_;
     for (std::int64_t b = 0; b < blocks; ++b) {
         std::int32_t* frame0 = output_.data() + outputFrame_ * channels;
-        const bool computed = RunCycle(count, channels, loadGuard_,
-            [frame0, channels](int channel, const std::int32_t* block, int n) {
-                for (int i = 0; i < n; ++i)
-                    frame0[static_cast<std::ptrdiff_t>(i) * channels + channel] = block[i];
-            });
-        if (!computed)
-            ++skippedBlocks_;
+        auto deliver = [frame0, channels](int channel, const std::int32_t* block, int n) {
+            for (int i = 0; i < n; ++i)
+                frame0[static_cast<std::ptrdiff_t>(i) * channels + channel] = block[i];
+        };
+        if (loadGuard_) {
+            if (!RunCycle(count, channels, true, deliver))
+                ++skippedBlocks_;
+        } else {
+            // Without a deadline the measured load is always near 100 %: compute every block
+            // and only measure.
+            CycleStart();
+            ComputeBlock(count, channels, deliver);
+            CycleEnd();
+        }
         outputFrame_ += count;
         captureFrame_ += count;
     }

@@ -180,5 +180,43 @@ namespace {
         EXPECT_EQ(device->OutputChannel(1).at(3), 3 * 3 - 700) << "the loaded input survives";
     }
 
+    // A render device whose clock says every cycle spends 99 % of its period computing.
+    class OverloadedRenderDevice : public TzmDXRenderDevice {
+    public:
+        using TzmDXRenderDevice::TzmDXRenderDevice;
+
+    protected:
+        std::int64_t PerformanceCounter() const noexcept override
+        {
+            now_ += (readings_++ % 2 == 0) ? 10 : 990;
+            return now_;
+        }
+
+    private:
+        mutable std::int64_t now_ = 0;
+        mutable std::int64_t readings_ = 0;
+    };
+
+    TEST(RenderLoad, anOverloadedRenderComputesEveryBlockUnlessTheGuardIsAskedFor)
+    {
+        Component form(nullptr);
+        auto* device = new OverloadedRenderDevice(&form);
+        device->SetzmDXSampleCountDSP(16);
+        auto* ramp = new RampSource(&form);
+        ramp->SetName("Ramp");
+        auto* out = new TzmDXOut(&form);
+        out->SetzmDXInputList({ "Ramp" });
+        out->SetzmDXDSP(device);
+
+        EXPECT_EQ(device->Render(160), 0);
+        EXPECT_GT(device->zmDXCPU(), 95);
+        EXPECT_FALSE(device->zmDXOverload());
+        EXPECT_EQ(device->OutputChannel(0).at(159), RampSource::Expected(159));
+
+        device->SetLoadGuard(true);
+        EXPECT_GT(device->Render(160), 0);
+        EXPECT_TRUE(device->zmDXOverload());
+    }
+
 } // namespace
 } // namespace nd
