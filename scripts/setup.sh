@@ -3,8 +3,10 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build g++ clang clang-format libclang-rt-14-dev
+  build-essential cmake ninja-build ccache g++ clang clang-format libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libavformat-dev libavcodec-dev libswresample-dev libavutil-dev pkg-config ffmpeg
+  libmp3lame-dev libmp3lame0
 )
 
 missing=()

@@ -7,15 +7,15 @@ scripts/setup.sh
 
 jobs=$(nproc)
 fuzz_seconds=${ND_FUZZ_SECONDS:-20}
-# Suites whose code runs on the audio thread; these also run under ThreadSanitizer.
-engine_suites="engine devices"
+# Suites whose code runs on the audio, disk or writer threads; these also run under ThreadSanitizer.
+engine_suites="engine devices nodes soundfiles"
 summary=$(mktemp)
 trap 'rm -f "$summary"' EXIT
 
 configure_and_build() {
   local dir=$1
   shift
-  cmake -S . -B "$dir" -G Ninja -Wno-dev "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja -Wno-dev -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
 }
 
@@ -46,17 +46,25 @@ echo "== fuzz targets (${fuzz_seconds}s each)"
 configure_and_build build-fuzz -DND_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DND_BUILD_TESTS=OFF -DND_BUILD_APP=OFF -DND_BUILD_BENCH=OFF
 fuzz_passed=0
+fuzz_failed=0
 for target in build-fuzz/fuzz/fuzz_*; do
   [ -x "$target" ] || continue
   name=$(basename "$target")
   corpus=$(mktemp -d)
+  log=$(mktemp)
   seeds=fuzz/seeds/${name#fuzz_}
   [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/
   echo "-- $name"
-  "$target" -max_total_time="$fuzz_seconds" -timeout=5 -rss_limit_mb=2048 -print_final_stats=0 \
-    "$corpus" 2>&1 | tail -n 3
-  rm -rf "$corpus"
-  fuzz_passed=$((fuzz_passed + 1))
+  if "$target" -max_total_time="$fuzz_seconds" -timeout=5 -rss_limit_mb=2048 \
+    -print_final_stats=0 "$corpus" >"$log" 2>&1; then
+    grep -E "^Done" "$log" || true
+    fuzz_passed=$((fuzz_passed + 1))
+  else
+    tail -n 60 "$log"
+    echo "$name found a fault"
+    fuzz_failed=$((fuzz_failed + 1))
+  fi
+  rm -rf "$corpus" "$log"
 done
 
 passed=0
@@ -67,5 +75,5 @@ while read -r line; do
   passed=$((passed + total - bad))
   failed=$((failed + bad))
 done <"$summary"
-echo "tests: $((passed + fuzz_passed)) passed, $failed failed"
-[ "$failed" -eq 0 ]
+echo "tests: $((passed + fuzz_passed)) passed, $((failed + fuzz_failed)) failed"
+[ "$failed" -eq 0 ] && [ "$fuzz_failed" -eq 0 ]
