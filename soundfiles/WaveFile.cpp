@@ -120,8 +120,9 @@ namespace {
             return Fail(info, kWaveErrorCorrupt);
         }
         // A zero rate or frame size would divide by zero, and no reader could step through the
-        // frames: the file counts as unreadable.
-        if (f.SampleRate == 0 || f.AvgBytesPerSec / f.SampleRate == 0 || f.BlockAlign == 0)
+        // frames; frames of no channels hold no sound: the file counts as unreadable.
+        if (f.SampleRate == 0 || f.AvgBytesPerSec / f.SampleRate == 0 || f.BlockAlign == 0
+            || f.Channels == 0)
             return Fail(info, kWaveErrorNotFound);
         // The larger of the two frame sizes a file states, so that FrameCount frames of
         // BlockAlign bytes never run past the data chunk.
@@ -251,7 +252,10 @@ bool WaveReadHeader(TWaveFileInfo& info, WaveSampleFormats accepted)
             info.DataOffset = static_cast<std::int32_t>(s.Position());
             break;
         }
-        // Chunk sizes are taken as stored: an odd size has no pad byte after it.
+        // RIFF pads every odd-sized chunk to an even length; the pad byte is not counted in its
+        // size. A file that ends right after such a chunk may lack it.
+        if (size % 2 != 0 && s.Remaining() > skip)
+            ++skip;
         s.SkipForward(skip);
         if (s.Position() == kHeaderSearchStop)
             break;
