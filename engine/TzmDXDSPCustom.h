@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/AudioShared.h"
+#include "engine/DenormalGuard.h"
 #include "engine/PropertyTypes.h"
 #include "engine/TzmDXComponentList.h"
 
@@ -115,6 +116,7 @@ private:
 template <class Deliver>
 void TzmDXDSPCustom::ComputeBlock(int count, int channelCount, Deliver&& deliver) noexcept
 {
+    const DenormalGuard flushDenormals;
     toggle_ = !toggle_;
     AudioShared<DeviceCyclePlan>::Reader plan(plan_);
     if (!plan)

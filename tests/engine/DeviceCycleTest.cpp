@@ -222,3 +222,35 @@ namespace {
 
 } // namespace
 } // namespace nd::test
+
+namespace nd::test {
+namespace {
+
+    // Multiplies a tiny value so the result is denormal unless the cycle flushes it.
+    class DenormalProbe : public TzmDXTrans {
+    public:
+        using TzmDXTrans::TzmDXTrans;
+        void Process(const std::int32_t*, TDXBlocks, int count) override
+        {
+            volatile float tiny = 1.0e-30f;
+            volatile float scale = 1.0e-10f;
+            sawZero = (tiny * scale) == 0.0f;
+            for (int i = 0; i < count; ++i)
+                Buffer()[i] = 0;
+        }
+        bool sawZero = false;
+    };
+
+    TEST_F(DeviceGraph, aCycleFlushesDenormalsToZero)
+    {
+        auto* probe = MakeNode<DenormalProbe>(form, "Probe");
+        MakeOut("OutL", "Probe", 0);
+        device->Cycle(1);
+        EXPECT_TRUE(probe->sawZero);
+        volatile float tiny = 1.0e-30f;
+        volatile float scale = 1.0e-10f;
+        EXPECT_NE(tiny * scale, 0.0f) << "outside a cycle the thread keeps its own setting";
+    }
+
+} // namespace
+} // namespace nd::test
