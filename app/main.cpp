@@ -3,6 +3,7 @@
 #include "engine/EngineClasses.h"
 #include "engine/SheetDump.h"
 #include "engine/Stream.h"
+#include "nodes/NodeClasses.h"
 #include "support/TraceLog.h"
 
 #include <cstdio>
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
     const nd::CommandLine cl
         = nd::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     nd::RegisterEngineClasses();
+    nd::RegisterNodeClasses();
     if (cl.trace && !nd::ProgramTraceLog().EnableInUserDataFolder())
         std::fputs("nimbulodovo: cannot create the trace file\n", stderr);
     nd::ProgramTraceLog().Trace("NimbuloDovo", nd::TraceKind::Version, "Nimbulo-Dovo 3.12");

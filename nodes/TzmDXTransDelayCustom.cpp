@@ -1,0 +1,183 @@
+#include "nodes/TzmDXTransDelayCustom.h"
+
+#include "engine/ClassInfoBuilder.h"
+#include "engine/StreamPrimitives.h"
+#include "support/Dialogs.h"
+#include "support/LanguageTables.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nd {
+
+const ClassInfo& TzmDXTransDelayCustom::StaticClassInfo()
+{
+    static const ClassInfo info = ClassInfoBuilder<TzmDXTransDelayCustom>(
+        "TzmDXTransDelayCustom", &TzmDXTransTableWindow::StaticClassInfo())
+                                      .Build();
+    return info;
+}
+
+TzmDXTransDelayCustom::TzmDXTransDelayCustom(Component* owner)
+    : TzmDXTransTableWindow(owner)
+    , ring_(std::make_unique<DelayRing>())
+{
+    SetMaxInputs(1);
+    ring_->samples = std::make_unique<std::int32_t[]>(kMinSampleCount);
+    ring_->length = kMinSampleCount;
+    line_.Attach(ring_->Samples());
+}
+
+TzmDXTransDelayCustom::~TzmDXTransDelayCustom() = default;
+
+void TzmDXTransDelayCustom::SetzmDXSampleCountBuffer(TDXSampleCount count)
+{
+    count = ClampSampleCount(count);
+    if (count == zmDXSampleCountBuffer())
+        return;
+    BeforeChange();
+    if (count > ringPlanned_) {
+        ringHandover_.Reclaim();
+        auto ring = std::make_unique<DelayRing>();
+        ring->samples = AllocateSamples(count);
+        if (ring->samples) {
+            std::fill_n(ring->samples.get(), count, 0);
+            ring->length = count;
+            ringHandover_.Offer(std::move(ring));
+            ringPlanned_ = count;
+        } else {
+            // The ring in use stays, and with it what it recorded.
+            CurrentDialogs().ShowError(
+                LangText("CDX_OutOfMemory"), LangText("CDX_ErrorCaption"), EngineLanguageIndex());
+            count = ringPlanned_;
+        }
+    }
+    bufferCount_.store(count, std::memory_order_relaxed);
+    ClampDelayDirectly();
+    AfterChange();
+    RequestChanges(1);
+    if (!Running())
+        ringHandover_.Reclaim();
+    DelayBufferResized();
+}
+
+TDXTime TzmDXTransDelayCustom::zmDXSampleCountBufferTime() const
+{
+    return SamplesToSeconds(zmDXSampleCountBuffer());
+}
+
+void TzmDXTransDelayCustom::SetzmDXSampleCountBufferTime(TDXTime seconds)
+{
+    if (std::isfinite(seconds))
+        SetzmDXSampleCountBuffer(SecondsToSamplesMin16(seconds));
+}
+
+void TzmDXTransDelayCustom::SetzmDXDelaySampleCount(std::int32_t count)
+{
+    const std::int32_t top = std::max(zmDXSampleCountBuffer() - 2, 0);
+    count = std::clamp(count, 0, top);
+    if (ChangeValue(delayCount_, count))
+        zmDXMessagerLink().SendDouble(messageDelayTime_, SamplesToSeconds(count));
+}
+
+TDXTime TzmDXTransDelayCustom::zmDXDelayTime() const
+{
+    return SamplesToSeconds(zmDXDelaySampleCount());
+}
+
+void TzmDXTransDelayCustom::SetzmDXDelayTime(TDXTime seconds)
+{
+    if (std::isfinite(seconds))
+        SetzmDXDelaySampleCount(SecondsToSamples(seconds));
+}
+
+void TzmDXTransDelayCustom::ClampDelayDirectly()
+{
+    const std::int32_t top = std::max(zmDXSampleCountBuffer() - 2, 0);
+    delayCount_.store(std::clamp(zmDXDelaySampleCount(), 0, top), std::memory_order_relaxed);
+}
+
+void TzmDXTransDelayCustom::ApplyChanges(TDXPending pending)
+{
+    TzmDXTransTableWindow::ApplyChanges(pending);
+    if (pending & 0x02)
+        SwitchToOfferedRing();
+}
+
+void TzmDXTransDelayCustom::SwitchToOfferedRing() noexcept
+{
+    if (!Running())
+        ringHandover_.Reclaim(); // stopped: this is the GUI thread, which may free
+    DelayRing* next = ringHandover_.Take();
+    if (!next) {
+        if (ringHandover_.HasOffer())
+            RequestChanges(1); // no room yet to hand the old ring back: next cycle
+        return;
+    }
+    GrowRingContent(ring_->Samples(), next->Samples(), line_.WritePosition());
+    DelayRing* old = ring_.release();
+    ring_.reset(next);
+    line_.Attach(ring_->Samples());
+    ringLength_.store(ring_->length, std::memory_order_release);
+    ringHandover_.Retire(old);
+}
+
+void TzmDXTransDelayCustom::Process(const std::int32_t* input, TDXBlocks, int count)
+{
+    std::int32_t* out = Buffer();
+    if (!input) { // nothing delivered: record silence
+        std::fill_n(out, count, 0);
+        input = out;
+    }
+    const std::span<const std::int32_t> in(input, static_cast<std::size_t>(count));
+    const std::span<std::int32_t> block(out, static_cast<std::size_t>(count));
+    const std::int32_t target = zmDXDelaySampleCount();
+    double glided = glidedDelay_.load(std::memory_order_relaxed);
+    if (MorphGliding(glided, 1.0, target))
+        line_.ProcessGliding(
+            in, block, glided, [this, target](double& d) { GlidePerSample(d, target); });
+    else if (glided == 0.0)
+        line_.ProcessThrough(in, block);
+    else
+        line_.ProcessFixed(in, block, target);
+    glidedDelay_.store(glided, std::memory_order_relaxed);
+}
+
+void TzmDXTransDelayCustom::MessageReceive(Component* sender, TDXMsg& msg)
+{
+    TzmDXTransTableWindow::MessageReceive(sender, msg);
+    if (msg.Name == messageDelayTime_)
+        SetzmDXDelayTime(msg.DblValue);
+}
+
+void TzmDXTransDelayCustom::Timer1()
+{
+    TzmDXTransTableWindow::Timer1();
+    ringHandover_.Reclaim();
+}
+
+void TzmDXTransDelayCustom::SaveToStream(Stream& s)
+{
+    TzmDXTransTableWindow::SaveToStream(s);
+    WriteInt(s, zmDXDelaySampleCount());
+    WriteInt(s, zmDXSampleCountBuffer());
+}
+
+void TzmDXTransDelayCustom::LoadFromStream(Stream& s, int version)
+{
+    TzmDXTransTableWindow::LoadFromStream(s, version);
+    const std::int32_t delay = ReadInt(s);
+    const std::int32_t buffer = ReadInt(s);
+    // The ring first, so a stored delay is not cut to a ring it is about to outgrow.
+    if (zmDXSampleCountBufferLoad())
+        SetzmDXSampleCountBuffer(buffer);
+    SetzmDXDelaySampleCount(delay);
+}
+
+void TzmDXTransDelayCustom::AddStreamSize(int& size)
+{
+    TzmDXTransTableWindow::AddStreamSize(size);
+    size += 8;
+}
+
+} // namespace nd
