@@ -4,6 +4,7 @@
 #include "engine/SheetDump.h"
 #include "engine/Stream.h"
 #include "nodes/NodeClasses.h"
+#include "soundfiles/SoundFileClasses.h"
 #include "support/TraceLog.h"
 
 #include <cstdio>
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
         = nd::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     nd::RegisterEngineClasses();
     nd::RegisterNodeClasses();
+    nd::RegisterSoundFileClasses();
     if (cl.trace && !nd::ProgramTraceLog().EnableInUserDataFolder())
         std::fputs("nimbulodovo: cannot create the trace file\n", stderr);
     nd::ProgramTraceLog().Trace("NimbuloDovo", nd::TraceKind::Version, "Nimbulo-Dovo 3.12");
