@@ -1,6 +1,7 @@
 #include "soundfiles/TzmDXTransFileIn.h"
 
 #include "engine/ClassInfoBuilder.h"
+#include "engine/LevelFunctions.h"
 #include "engine/MessagerLinkProperties.h"
 #include "engine/StreamPrimitives.h"
 #include "soundfiles/FindFileInPaths.h"
@@ -196,16 +197,7 @@ std::int32_t TzmDXTransFileIn::zmDXFileChannels() const
 TDXBitsPerSample TzmDXTransFileIn::zmDXBitsPerSample() const
 {
     const TzmDXTransFileInReader* r = CurrentReader();
-    switch (r ? r->Format().BitsPerSample : 16) {
-    case 8:
-        return TDXBitsPerSample::bps8;
-    case 24:
-        return TDXBitsPerSample::bps24;
-    case 32:
-        return TDXBitsPerSample::bps32;
-    default:
-        return TDXBitsPerSample::bps16;
-    }
+    return BitsToFormat(r ? r->Format().BitsPerSample : 16);
 }
 
 void TzmDXTransFileIn::SetzmDXMaxFades(std::uint8_t count)
