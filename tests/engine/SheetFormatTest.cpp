@@ -488,21 +488,6 @@ TEST(SheetFormat, refusedIdentificationStillEndsTheLoad)
     EXPECT_EQ(sheet.events, std::vector<std::string> { "end " });
 }
 
-namespace {
-
-    // Claims one byte more than it writes.
-    class MiscountingComponent : public TzmTestComponent {
-    public:
-        using TzmTestComponent::TzmTestComponent;
-        void AddStreamSize(int& size) override
-        {
-            TzmTestComponent::AddStreamSize(size);
-            size += 1;
-        }
-    };
-
-} // namespace
-
 TEST(SheetFormat, savingAMemberWhoseSizeDiffersFromItsDataFails)
 {
     Sheet sheet;

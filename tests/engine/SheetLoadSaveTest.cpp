@@ -86,21 +86,6 @@ TEST(SheetFiles, savedSheetLoadsBackAndTheSheetCountsAsUnmodified)
     EXPECT_EQ(f.a->zmTestText(), "five");
 }
 
-namespace {
-
-    // Claims one byte more than it writes, so a sheet with it cannot be written.
-    class MiscountingComponent : public TzmTestComponent {
-    public:
-        using TzmTestComponent::TzmTestComponent;
-        void AddStreamSize(int& size) override
-        {
-            TzmTestComponent::AddStreamSize(size);
-            size += 1;
-        }
-    };
-
-} // namespace
-
 TEST(SheetFiles, failedSaveKeepsThePreviousFileReportsTheErrorAndStaysModified)
 {
     struct Case {

@@ -82,4 +82,15 @@ inline const ClassInfo& TzmTestComponent::StaticClassInfo()
     return info;
 }
 
+// Claims one byte more than it writes, so a sheet holding it cannot be written.
+class MiscountingComponent : public TzmTestComponent {
+public:
+    using TzmTestComponent::TzmTestComponent;
+    void AddStreamSize(int& size) override
+    {
+        TzmTestComponent::AddStreamSize(size);
+        size += 1;
+    }
+};
+
 } // namespace nd::test
