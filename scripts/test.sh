@@ -8,7 +8,7 @@ scripts/setup.sh
 jobs=$(nproc)
 fuzz_seconds=${ND_FUZZ_SECONDS:-20}
 # Suites whose code runs on the audio, disk or writer threads; these also run under ThreadSanitizer.
-engine_suites="engine devices nodes soundfiles"
+engine_suites="engine devices nodes soundfiles granular"
 summary=$(mktemp)
 trap 'rm -f "$summary"' EXIT
 
