@@ -7,6 +7,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev pkg-config ffmpeg
   libmp3lame-dev libmp3lame0
+  jackd2 libjack-jackd2-dev libasound2-dev libasound2-plugins alsa-utils
 )
 
 missing=()
