@@ -16,6 +16,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
             cl.mode = CommandLine::Mode::Help;
         } else if (a == "--version") {
             cl.mode = CommandLine::Mode::Version;
+        } else if (a == "--list-devices") {
+            cl.mode = CommandLine::Mode::ListDevices;
         } else if (a == "--trace") {
             cl.trace = true;
         } else if (a == "--dump") {
@@ -38,6 +40,7 @@ std::string UsageText()
 {
     return "Usage: nimbulodovo [FILE.nbx | FILE.nbl] [--trace]\n"
            "       nimbulodovo --dump FILE.nbx   print the blocks and values of a sheet\n"
+           "       nimbulodovo --list-devices    list the sound devices (ALSA PCMs, JACK servers)\n"
            "       nimbulodovo --version | --help\n";
 }
 

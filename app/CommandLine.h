@@ -8,7 +8,7 @@
 namespace nd {
 
 struct CommandLine {
-    enum class Mode { Gui, Dump, Help, Version, Error };
+    enum class Mode { Gui, Dump, ListDevices, Help, Version, Error };
     Mode mode = Mode::Gui;
     std::string file; // the sheet or load list to open, or the sheet to dump
     bool trace = false;

@@ -1,9 +1,14 @@
 // The program's entry point: the headless commands, and later the window program.
 #include "app/CommandLine.h"
+#include "devices/AsioDeviceListing.h"
+#include "devices/DeviceClasses.h"
 #include "engine/EngineClasses.h"
 #include "engine/SheetDump.h"
 #include "engine/Stream.h"
+#include "granular/GranularClasses.h"
 #include "nodes/NodeClasses.h"
+#include "platform/alsa/AlsaPcmBackend.h"
+#include "platform/alsa/PcmDeviceListing.h"
 #include "soundfiles/SoundFileClasses.h"
 #include "support/TraceLog.h"
 
@@ -42,7 +47,9 @@ int main(int argc, char** argv)
         = nd::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     nd::RegisterEngineClasses();
     nd::RegisterNodeClasses();
+    nd::RegisterGranularClasses();
     nd::RegisterSoundFileClasses();
+    nd::RegisterDeviceClasses();
     if (cl.trace && !nd::ProgramTraceLog().EnableInUserDataFolder())
         std::fputs("nimbulodovo: cannot create the trace file\n", stderr);
     nd::ProgramTraceLog().Trace("NimbuloDovo", nd::TraceKind::Version, "Nimbulo-Dovo 3.12");
@@ -52,6 +59,12 @@ int main(int argc, char** argv)
         return 0;
     case nd::CommandLine::Mode::Version:
         std::puts("Nimbulo-Dovo 3.12");
+        return 0;
+    case nd::CommandLine::Mode::ListDevices:
+        std::fputs("Sound card (ALSA):\n", stdout);
+        std::fputs(nd::PcmDeviceListing(nd::SystemAlsaBackend()).c_str(), stdout);
+        std::fputs("\nMultichannel (JACK):\n", stdout);
+        std::fputs(nd::AsioDeviceListText({}).c_str(), stdout);
         return 0;
     case nd::CommandLine::Mode::Dump:
         return DumpSheetFile(cl.file);

@@ -130,6 +130,14 @@ void TzmDXDSPCustom::CycleEnd() noexcept
     timingValid_ = true;
 }
 
+void TzmDXDSPCustom::ResetLoadMeasurement() noexcept
+{
+    avgProcessing_ = 0.0;
+    avgPeriod_ = 0.0;
+    timingValid_ = false;
+    cpu_.store(0, std::memory_order_relaxed);
+}
+
 bool TzmDXDSPCustom::LoadAllowsCycle(bool setOverload) noexcept
 {
     if (zmDXCPU() <= kLoadGuardPercent)

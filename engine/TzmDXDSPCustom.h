@@ -75,6 +75,8 @@ public:
     // For the concrete devices (audio thread).
     void CycleStart() noexcept;
     void CycleEnd() noexcept;
+    // Forgets the measured load, so a restarted device starts from 0 (only while no cycle runs).
+    void ResetLoadMeasurement() noexcept;
     void SetOverload() noexcept { overload_.store(true, std::memory_order_relaxed); }
     // True when the load allows computing a block; with setOverload a refusal sets the flag.
     bool LoadAllowsCycle(bool setOverload) noexcept;

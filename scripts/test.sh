@@ -22,7 +22,8 @@ configure_and_build() {
 run_ctest() {
   local dir=$1 log
   log=$(mktemp)
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs" | tee "$log"
+  # The device tests play through a dummy JACK server (and ALSA routed to it).
+  scripts/with_jack.sh ctest --test-dir "$dir" --output-on-failure -j "$jobs" | tee "$log"
   grep -E 'tests passed, [0-9]+ tests failed out of' "$log" >>"$summary" || true
   rm -f "$log"
 }
