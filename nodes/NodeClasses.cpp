@@ -2,6 +2,7 @@
 
 #include "engine/ClassInfo.h"
 #include "nodes/TzmDXAnalyseEnvelope.h"
+#include "nodes/TzmDXAnalyseFFT.h"
 #include "nodes/TzmDXAnalyseMorph.h"
 #include "nodes/TzmDXAnalysePeak.h"
 #include "nodes/TzmDXAnalyseTrigger.h"
@@ -40,6 +41,7 @@ void RegisterNodeClasses()
     ClassRegistry::Register(TzmDXAnalyseEnvelope::StaticClassInfo());
     ClassRegistry::Register(TzmDXAnalyseTriggerBuffer::StaticClassInfo());
     ClassRegistry::Register(TzmDXAnalyseMorph::StaticClassInfo());
+    ClassRegistry::Register(TzmDXAnalyseFFT::StaticClassInfo());
     ClassRegistry::Register(TzmDXTransPitch::StaticClassInfo());
     ClassRegistry::Register(TzmDXTransReverb::StaticClassInfo());
     ClassRegistry::Register(TzmDXTransDCO::StaticClassInfo());
