@@ -131,19 +131,25 @@ void TzmDXTransGranulCustom::RequestTrigger(std::uint8_t request)
     do {
         next = (request == kTriggerOn && old == kTriggerFill) ? kTriggerFill : request;
     } while (!triggerRequest_.compare_exchange_weak(old, next, std::memory_order_relaxed));
+    // While stopped the new state shows at once. The request stays for the audio thread, the only
+    // one that touches the fill count: "stopped" may end between this check and the next line.
     if (!Running())
-        ApplyTrigger(triggerRequest_.exchange(0, std::memory_order_relaxed));
+        ShowRecording(next);
+}
+
+void TzmDXTransGranulCustom::ShowRecording(std::uint8_t request) noexcept
+{
+    if (request == kTriggerOff)
+        recording_.store(false, std::memory_order_relaxed);
+    else if (request != 0)
+        recording_.store(true, std::memory_order_relaxed);
 }
 
 void TzmDXTransGranulCustom::ApplyTrigger(std::uint8_t request) noexcept
 {
-    if (request == kTriggerOff) {
-        recording_.store(false, std::memory_order_relaxed);
-    } else if (request != 0) {
-        recording_.store(true, std::memory_order_relaxed);
-        if (request == kTriggerFill)
-            fillCount_ = 0;
-    }
+    ShowRecording(request);
+    if (request == kTriggerFill)
+        fillCount_ = 0;
 }
 
 void TzmDXTransGranulCustom::NewGrainParameters(TDXGrainParams&, double) { }

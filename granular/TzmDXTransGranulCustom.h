@@ -136,6 +136,9 @@ private:
     static constexpr std::uint8_t kTriggerOn = 2; // recording on, fill goes on
     static constexpr std::uint8_t kTriggerOff = 4; // recording off
     void RequestTrigger(std::uint8_t request);
+    // Only the recording flag: safe from either thread.
+    void ShowRecording(std::uint8_t request) noexcept;
+    // The flag and the fill count: audio thread only (or before the node ever runs).
     void ApplyTrigger(std::uint8_t request) noexcept;
     void Record(const std::int32_t* input, int count) noexcept;
     void UpdateActivation() noexcept;
