@@ -1,6 +1,7 @@
 #include "soundfiles/TzmDXTransFileOut.h"
 
 #include "engine/ClassInfoBuilder.h"
+#include "engine/LevelFunctions.h"
 #include "engine/Numbers.h"
 #include "engine/StreamPrimitives.h"
 #include "engine/TzmDXDSPCustom.h"
@@ -33,35 +34,6 @@ namespace {
     {
         return "Recording stopped: a wave file holds at most 2 GB of sample data. The file is "
                "complete up to this point.";
-    }
-
-    int BitsOf(TDXBitsPerSample bits)
-    {
-        switch (bits) {
-        case TDXBitsPerSample::bps8:
-            return 8;
-        case TDXBitsPerSample::bps24:
-            return 24;
-        case TDXBitsPerSample::bps32:
-            return 32;
-        case TDXBitsPerSample::bps16:
-        default:
-            return 16;
-        }
-    }
-
-    TDXBitsPerSample BitsPerSampleOf(int bits)
-    {
-        switch (bits) {
-        case 8:
-            return TDXBitsPerSample::bps8;
-        case 24:
-            return TDXBitsPerSample::bps24;
-        case 32:
-            return TDXBitsPerSample::bps32;
-        default:
-            return TDXBitsPerSample::bps16;
-        }
     }
 
     bool EndsInMp3(const std::string& fileName)
@@ -165,14 +137,14 @@ TzmDXTransFileOut::~TzmDXTransFileOut()
 
 TDXBitsPerSample TzmDXTransFileOut::zmDXBitsPerSample() const
 {
-    return isMp3_ ? TDXBitsPerSample::bps16 : BitsPerSampleOf(wave_.Format.BitsPerSample);
+    return isMp3_ ? TDXBitsPerSample::bps16 : BitsToFormat(wave_.Format.BitsPerSample);
 }
 
 void TzmDXTransFileOut::SetzmDXBitsPerSample(TDXBitsPerSample bits)
 {
     if (static_cast<unsigned>(bits) > static_cast<unsigned>(TDXBitsPerSample::bps32))
         return;
-    ChangeValue(wave_.Format.BitsPerSample, static_cast<std::uint16_t>(BitsOf(bits)));
+    ChangeValue(wave_.Format.BitsPerSample, static_cast<std::uint16_t>(FormatToBits(bits)));
 }
 
 double TzmDXTransFileOut::zmDXRecordLength() const { return SamplesToSeconds(recordSamples_); }
@@ -549,7 +521,7 @@ void TzmDXTransFileOut::SaveToStream(Stream& s)
 {
     TzmDXNullCustom::SaveToStream(s);
     WriteString(s, fileName_);
-    const auto bitsIndex = static_cast<std::uint8_t>(BitsPerSampleOf(wave_.Format.BitsPerSample));
+    const auto bitsIndex = static_cast<std::uint8_t>(BitsToFormat(wave_.Format.BitsPerSample));
     s.Write(&bitsIndex, 1);
     WriteInt(s, recordSamples_);
 }
