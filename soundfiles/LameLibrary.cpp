@@ -1,5 +1,7 @@
 #include "soundfiles/LameLibrary.h"
 
+#include "support/DynamicSymbol.h"
+
 #include <dlfcn.h>
 #include <mutex>
 
@@ -20,10 +22,7 @@ namespace {
 
     template <class F> bool Resolve(void* handle, const char* symbol, F& function, std::string& why)
     {
-        function = reinterpret_cast<F>(::dlsym(handle, symbol));
-        if (!function && why.empty())
-            why = std::string("the encoder library lacks the function ") + symbol;
-        return function != nullptr;
+        return ResolveSymbol(handle, symbol, function, why, "the encoder library");
     }
 
     bool ResolveAll(LameApi& api, std::string& why)

@@ -1,5 +1,7 @@
 #include "platform/jack/JackLibrary.h"
 
+#include "support/DynamicSymbol.h"
+
 #include <dlfcn.h>
 #include <list>
 #include <mutex>
@@ -22,10 +24,7 @@ namespace {
 
     template <class F> bool Resolve(void* handle, const char* symbol, F& function, std::string& why)
     {
-        function = reinterpret_cast<F>(::dlsym(handle, symbol));
-        if (!function && why.empty())
-            why = std::string("the JACK library lacks the function ") + symbol;
-        return function != nullptr;
+        return ResolveSymbol(handle, symbol, function, why, "the JACK library");
     }
 
     bool ResolveAll(void* h, JackApi& api, std::string& why)
