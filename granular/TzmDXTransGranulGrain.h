@@ -3,16 +3,22 @@
 // grain's birth position at the grain's speed, applies the window and the grain's filter and
 // mixes the result into the block's outputs. Everything is nearest-sample integer arithmetic
 // with 10 fractional bits, saturated; only the filter and a non-unit speed use floating point.
+// The hot path works in chunks: the ring samples and window values of a chunk are gathered
+// first (read offsets and window indices stepped by integer arithmetic that gives the formulas'
+// exact results), then the chunk is windowed and mixed span by span (GrainSpanMix.h).
 // Thread: audio; lock-free, no allocation.
 #pragma once
 
 #include "granular/GrainArithmetic.h"
+#include "granular/GrainOffsetStepping.h"
 #include "granular/GrainPanGains.h"
+#include "granular/GrainSpanMix.h"
 #include "granular/TDXGrainBlock.h"
 #include "granular/TDXGrainParams.h"
 #include "nodes/TDXBiquad.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -27,6 +33,7 @@ struct TzmDXTransGranulGrain {
     std::int32_t GainLeft = 0;
     std::int32_t GainRight = 0;
     std::int32_t Next = -1; // the next grain of the same list in the grain pool
+    OffsetStepping Stepping; // how a constant speed steps the read offset (set by Start)
 
     void Start(const TDXGrainParams& params) noexcept
     {
@@ -49,6 +56,7 @@ struct TzmDXTransGranulGrain {
         const GrainGains g = PanGains(Gain, RoundToInt(Params.Pan));
         GainLeft = g.left;
         GainRight = g.right;
+        Stepping = SteppingOf(Params.Speed, Params.Length);
     }
 
     // Renders from BirthIndex to the grain's end or the block's end; afterwards BirthIndex is 0
@@ -60,17 +68,16 @@ struct TzmDXTransGranulGrain {
             = std::min<std::int64_t>(b.Count - 1, std::int64_t { first } + Remaining);
         const int n = static_cast<int>(std::max<std::int64_t>(last - first + 1, 0));
         if (n > 0 && !b.Ring.empty() && !b.Table.empty()) {
-            const bool filtered = Params.FilterMode != TDXIIRMode::iirBypass;
             if (Params.Speed == 1.0f && Params.Sweep == 0.0f)
-                filtered ? RenderSpan<Reading::Unit, true>(b, first, n)
-                         : RenderSpan<Reading::Unit, false>(b, first, n);
+                RenderSpan<Reading::Unit>(b, first, n);
+            else if (Params.Sweep == 0.0f && SteppedExactly(b.Ring.size()))
+                Stepping.ties ? RenderSpan<Reading::SteppedWithTies>(b, first, n)
+                              : RenderSpan<Reading::Stepped>(b, first, n);
             else if (Params.Sweep == 0.0f)
-                filtered ? RenderSpan<Reading::Steady, true>(b, first, n)
-                         : RenderSpan<Reading::Steady, false>(b, first, n);
+                RenderSpan<Reading::Steady>(b, first, n);
             else
-                filtered ? RenderSpan<Reading::Swept, true>(b, first, n)
-                         : RenderSpan<Reading::Swept, false>(b, first, n);
-            if (filtered)
+                RenderSpan<Reading::Swept>(b, first, n);
+            if (Params.FilterMode != TDXIIRMode::iirBypass)
                 KeepStateFinite(Filter);
         }
         Params.BirthIndex = 0;
@@ -78,7 +85,11 @@ struct TzmDXTransGranulGrain {
     }
 
 private:
-    enum class Reading { Unit, Steady, Swept };
+    // Unit: speed exactly 1, consecutive ring entries. Stepped: a constant speed whose read
+    // offsets an integer accumulator gives exactly (below), without ties or with. Steady and
+    // Swept: the offset formula per sample.
+    enum class Reading { Unit, Stepped, SteppedWithTies, Steady, Swept };
+    static constexpr int kChunk = 64; // samples gathered before they are windowed and mixed
 
     // The read offset back from the birth position at this Remaining, reduced to the ring.
     template <Reading kind> std::int64_t Offset(std::int64_t ringLength) const noexcept
@@ -97,21 +108,60 @@ private:
         return q < ringLength ? q : q % ringLength;
     }
 
-    template <Reading kind, bool filtered>
-    void RenderSpan(const TDXGrainBlock& b, int first, int n) noexcept
+    bool SteppedExactly(std::size_t ringLength) const noexcept
+    {
+        if (Stepping.shift == 0)
+            return false;
+        // Remaining and Length - Remaining never exceed Length; no offset reaches the ring
+        // length, so none needs reducing.
+        const double largest
+            = Params.Delay + static_cast<double>(Params.Length) * std::fabs(Params.Speed);
+        return largest < ExactOffsetLimit(Stepping)
+            && largest + 1.0 < static_cast<double>(ringLength);
+    }
+    // The accumulator at the current Remaining, rounding half up folded in when there are no ties.
+    std::int64_t SteppedStart(bool ties) const noexcept
+    {
+        const std::int64_t travelled
+            = Params.Speed >= 0.0f ? Remaining : std::int64_t { Params.Length } - Remaining;
+        const std::int64_t acc
+            = (std::int64_t { Params.Delay } << Stepping.shift) + travelled * Stepping.mantissa;
+        return ties ? acc : acc + (std::int64_t { 1 } << (Stepping.shift - 1));
+    }
+    template <bool ties> static std::int64_t SteppedOffset(std::int64_t acc, int shift) noexcept
+    {
+        if constexpr (ties) // half to even: a tie rounds up only from an odd integer part
+            return (acc + (std::int64_t { 1 } << (shift - 1)) - 1 + ((acc >> shift) & 1)) >> shift;
+        else
+            return acc >> shift;
+    }
+
+    // Gathers the ring samples and window values of each chunk sample by sample, then windows,
+    // filters and mixes the chunk span by span.
+    template <Reading kind> void RenderSpan(const TDXGrainBlock& b, int first, int n) noexcept
     {
         const std::int32_t* ring = b.Ring.data();
         const auto ringLength = static_cast<std::int64_t>(b.Ring.size());
         const std::int64_t birth = Params.BirthPosition % ringLength;
         const std::int32_t* table = b.Table.data();
 
-        // Window index h = Remaining * (table length - 1) div Length, stepped without a division:
-        // each sample takes (table length - 1) off the numerator.
+        // Window index h = Remaining * (table length - 1) div Length without a division per
+        // sample. While the numerator stays below 2^31, h = (numerator * m) >> shift with
+        // m = ceil(2^shift / Length) and shift = 31 + ceil(log2 Length) is exact (division by
+        // an invariant integer through multiplication); otherwise the quotient and remainder
+        // are stepped, taking (table length - 1) off the numerator per sample.
         const std::int64_t span = static_cast<std::int64_t>(b.Table.size()) - 1;
         const std::int64_t length = Params.Length;
+        std::int64_t numerator = std::int64_t { Remaining } * span;
+        std::uint64_t magic = 0;
+        int magicShift = 0;
         std::int64_t h = 0, rest = 0, hStep = 0, restStep = 0;
-        if (length > 0) {
-            const std::int64_t numerator = std::int64_t { Remaining } * span;
+        const bool byMagic = length > 0 && length * span < (std::int64_t { 1 } << 31);
+        if (byMagic) {
+            magicShift = 31 + std::bit_width(static_cast<std::uint64_t>(length - 1));
+            magic = ((std::uint64_t { 1 } << magicShift) + static_cast<std::uint64_t>(length) - 1)
+                / static_cast<std::uint64_t>(length);
+        } else if (length > 0) {
             h = numerator / length;
             rest = numerator % length;
             hStep = span / length;
@@ -125,39 +175,95 @@ private:
             if (index < 0)
                 index += ringLength;
         }
+        constexpr bool stepped = kind == Reading::Stepped || kind == Reading::SteppedWithTies;
+        constexpr bool ties = kind == Reading::SteppedWithTies;
+        std::int64_t acc = 0, accStep = 0;
+        const int shift = Stepping.shift;
+        if constexpr (stepped) {
+            acc = SteppedStart(ties);
+            accStep = Params.Speed >= 0.0f ? -std::int64_t { Stepping.mantissa }
+                                           : std::int64_t { Stepping.mantissa };
+        }
 
-        std::int32_t* out0 = b.Out0 + first;
-        std::int32_t* out1 = b.Out1 ? b.Out1 + first : nullptr;
-        std::int32_t* extra = b.OutExtra ? b.OutExtra + first : nullptr;
+        const bool filtered = Params.FilterMode != TDXIIRMode::iirBypass;
         const std::int32_t extraGain = (Params.GeneratorIndex & 1) == 0 ? GainLeft : GainRight;
+        std::int32_t xs[kChunk], ws[kChunk], vs[kChunk];
 
-        for (int i = 0; i < n; ++i) {
-            if constexpr (kind != Reading::Unit) {
-                index = birth - Offset<kind>(ringLength);
-                if (index < 0)
-                    index += ringLength;
-            }
-            const std::int32_t x = ring[index];
-            std::int32_t v = GrainScale(x, table[h]);
-            if constexpr (filtered)
-                v = Run(Filter, v);
-            if (extra)
-                GrainMix(extra[i], v, extraGain);
-            GrainMix(out0[i], v, GainLeft);
-            if (out1)
-                GrainMix(out1[i], v, GainRight);
-
-            --Remaining;
+        for (int done = 0; done < n;) {
+            const int count = std::min(kChunk, n - done);
+            const std::int32_t* x = xs;
             if constexpr (kind == Reading::Unit) {
-                if (++index == ringLength)
+                if (index + count <= ringLength) {
+                    x = ring + index; // read in place
+                    index += count;
+                } else {
+                    for (int i = 0; i < count; ++i) {
+                        xs[i] = ring[index];
+                        if (++index == ringLength)
+                            index = 0;
+                    }
+                }
+                if (index == ringLength)
                     index = 0;
+            } else if constexpr (stepped) {
+                // The offsets run one way, so the first and last tell whether the chunk wraps.
+                const std::int64_t p0 = SteppedOffset<ties>(acc, shift);
+                const std::int64_t p1 = SteppedOffset<ties>(acc + (count - 1) * accStep, shift);
+                if (std::max(p0, p1) <= birth || std::min(p0, p1) > birth) {
+                    const std::int64_t end = birth + (p0 > birth ? ringLength : 0);
+#pragma GCC unroll 4
+                    for (int i = 0; i < count; ++i) {
+                        xs[i] = ring[end - SteppedOffset<ties>(acc, shift)];
+                        acc += accStep;
+                    }
+                } else {
+                    for (int i = 0; i < count; ++i) {
+                        std::int64_t at = birth - SteppedOffset<ties>(acc, shift);
+                        at += (at >> 63) & ringLength; // behind the ring's start: wrap
+                        xs[i] = ring[at];
+                        acc += accStep;
+                    }
+                }
+            } else {
+                for (int i = 0; i < count; ++i) {
+                    std::int64_t at = birth - Offset<kind>(ringLength);
+                    if (at < 0)
+                        at += ringLength;
+                    xs[i] = ring[at];
+                    --Remaining;
+                }
             }
-            h -= hStep;
-            rest -= restStep;
-            if (rest < 0) {
-                rest += length;
-                --h;
+            if constexpr (kind == Reading::Unit || stepped)
+                Remaining -= count;
+            if (byMagic) {
+#pragma GCC unroll 4
+                for (int i = 0; i < count; ++i) {
+                    ws[i] = table[(static_cast<std::uint64_t>(numerator) * magic) >> magicShift];
+                    numerator -= span;
+                }
+            } else {
+                for (int i = 0; i < count; ++i) {
+                    ws[i] = table[h];
+                    // Branch-free: whether the remainder borrows varies from sample to sample.
+                    rest -= restStep;
+                    const std::int64_t borrow = rest >> 63;
+                    rest += borrow & length;
+                    h += borrow - hStep;
+                }
             }
+
+            if (filtered) {
+                for (int i = 0; i < count; ++i)
+                    vs[i] = Run(Filter, GrainScale(x[i], ws[i]));
+            } else {
+                ScaleGrainSpan(vs, x, ws, count);
+            }
+            if (b.OutExtra)
+                MixGrainSpan(b.OutExtra + first + done, vs, extraGain, count);
+            MixGrainSpan(b.Out0 + first + done, vs, GainLeft, count);
+            if (b.Out1)
+                MixGrainSpan(b.Out1 + first + done, vs, GainRight, count);
+            done += count;
         }
     }
 };

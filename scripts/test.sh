@@ -10,6 +10,12 @@ fuzz_seconds=${ND_FUZZ_SECONDS:-20}
 # Suites whose code runs on the audio, disk or writer threads; these also run under ThreadSanitizer.
 engine_suites="engine devices nodes soundfiles granular"
 summary=$(mktemp)
+phase_start=$SECONDS
+# Prints how long the previous phase took, so the CI time budget can be watched.
+phase() {
+  echo "== $1 (previous phase took $((SECONDS - phase_start)) s)"
+  phase_start=$SECONDS
+}
 trap 'rm -f "$summary"' EXIT
 
 configure_and_build() {
@@ -28,22 +34,22 @@ run_ctest() {
   rm -f "$log"
 }
 
-echo "== plain build"
+phase "plain build"
 configure_and_build build
 run_ctest build
 
-echo "== AddressSanitizer + UBSan"
+phase "AddressSanitizer + UBSan"
 configure_and_build build-asan -DND_SANITIZE=address -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DND_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-asan
 
-echo "== ThreadSanitizer (engine suites)"
+phase "ThreadSanitizer (engine suites)"
 configure_and_build build-tsan -DND_SANITIZE=thread -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DND_BUILD_APP=OFF -DND_BUILD_BENCH=OFF \
   -DND_TEST_SUITES="${engine_suites// /;}"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_ctest build-tsan
 
-echo "== fuzz targets (${fuzz_seconds}s each)"
+phase "fuzz targets (${fuzz_seconds}s each)"
 configure_and_build build-fuzz -DND_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DND_BUILD_TESTS=OFF -DND_BUILD_APP=OFF -DND_BUILD_BENCH=OFF
 fuzz_passed=0
@@ -68,6 +74,7 @@ for target in build-fuzz/fuzz/fuzz_*; do
   rm -rf "$corpus" "$log"
 done
 
+phase "summary"
 passed=0
 failed=0
 while read -r line; do
