@@ -2,6 +2,8 @@
 
 #include "platform/jack/JackPeriodOrder.h"
 
+#include <algorithm>
+
 namespace nd {
 
 JackLibraryBackend::~JackLibraryBackend() { Close(); }
@@ -27,6 +29,7 @@ JackOpenResult JackLibraryBackend::Open(
         return JackOpenResult::NoServer;
     events_.store(&events, std::memory_order_release);
     shutDown_.store(false);
+    gate_.Open();
     api_->setProcessCallback(client_, &OnProcess, this);
     api_->setBufferSizeCallback(client_, &OnBufferSize, this);
     api_->setSampleRateCallback(client_, &OnSampleRate, this);
@@ -39,6 +42,7 @@ void JackLibraryBackend::Close()
 {
     if (!client_)
         return;
+    gate_.Close();
     // A dead client cannot be deactivated; closing it still frees what the library holds.
     if (active_ && !shutDown_.load())
         api_->deactivate(client_);
@@ -137,27 +141,45 @@ float* JackLibraryBackend::OutputBuffer(int index, std::uint32_t frames) noexcep
 
 int JackLibraryBackend::OnProcess(jack_nframes_t frames, void* self)
 {
+    auto* backend = static_cast<JackLibraryBackend*>(self);
+    JackCallbackGate::Visit visit(backend->gate_);
+    if (!visit.Entered()) {
+        // Closing: the last periods before the client leaves the graph are silent.
+        for (jack_port_t* port : backend->outputs_)
+            std::fill_n(
+                static_cast<float*>(backend->api_->portGetBuffer(port, frames)), frames, 0.0f);
+        return 0;
+    }
     JackPeriodBegins();
-    static_cast<JackLibraryBackend*>(self)->Events().Process(frames);
+    backend->Events().Process(frames);
     JackPeriodEnds();
     return 0;
 }
 
 int JackLibraryBackend::OnBufferSize(jack_nframes_t frames, void* self)
 {
-    static_cast<JackLibraryBackend*>(self)->Events().BufferSizeChanged(frames);
+    auto* backend = static_cast<JackLibraryBackend*>(self);
+    JackCallbackGate::Visit visit(backend->gate_);
+    if (visit.Entered())
+        backend->Events().BufferSizeChanged(frames);
     return 0;
 }
 
 int JackLibraryBackend::OnSampleRate(jack_nframes_t rate, void* self)
 {
-    static_cast<JackLibraryBackend*>(self)->Events().SampleRateChanged(rate);
+    auto* backend = static_cast<JackLibraryBackend*>(self);
+    JackCallbackGate::Visit visit(backend->gate_);
+    if (visit.Entered())
+        backend->Events().SampleRateChanged(rate);
     return 0;
 }
 
 int JackLibraryBackend::OnXrun(void* self)
 {
-    static_cast<JackLibraryBackend*>(self)->Events().Xrun();
+    auto* backend = static_cast<JackLibraryBackend*>(self);
+    JackCallbackGate::Visit visit(backend->gate_);
+    if (visit.Entered())
+        backend->Events().Xrun();
     return 0;
 }
 
@@ -165,7 +187,9 @@ void JackLibraryBackend::OnShutdown(jack_status_t, const char*, void* self)
 {
     auto* backend = static_cast<JackLibraryBackend*>(self);
     backend->shutDown_.store(true);
-    backend->Events().ServerShutdown();
+    JackCallbackGate::Visit visit(backend->gate_);
+    if (visit.Entered())
+        backend->Events().ServerShutdown();
 }
 
 } // namespace nd

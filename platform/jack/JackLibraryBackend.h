@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/jack/JackBackend.h"
+#include "platform/jack/JackCallbackGate.h"
 #include "platform/jack/JackLibrary.h"
 
 #include <atomic>
@@ -49,6 +50,7 @@ private:
     std::vector<jack_port_t*> outputs_;
     bool active_ = false;
     std::atomic<bool> shutDown_ { false };
+    JackCallbackGate gate_;
 };
 
 } // namespace nd

@@ -281,11 +281,6 @@ namespace {
     TEST_F(AsioOnJack, aServerKilledMidRunStopsTheDeviceWithItsTextAndTheProgramLivesOn)
     {
         REQUIRE_SHARED_SERVER(); // jackd is installed where the shared server runs
-#if defined(__SANITIZE_THREAD__)
-        // Under the thread sanitizer this process once ended in std::terminate when its server
-        // was killed; until that is understood the check runs in the plain and address builds.
-        GTEST_SKIP() << "not run under the thread sanitizer (see the device's open points)";
-#endif
         // A fixed name: the server table of JACK's shared memory holds few servers, and the entry
         // a killed server leaves behind is reclaimed only by a server of the same name.
         OwnServer server("nd-asio-doomed");
