@@ -6,6 +6,8 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 
 jobs=$(nproc)
+# Lets ccache reuse objects built with the test suites' precompiled header.
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 fuzz_seconds=${ND_FUZZ_SECONDS:-20}
 # Suites whose code runs on the audio, disk or writer threads; these also run under ThreadSanitizer.
 engine_suites="engine devices nodes soundfiles granular"
