@@ -7,11 +7,25 @@
 
 namespace nd {
 
+// The settings of "--render": the whole program graph on the offline device.
+struct RenderOptions {
+    std::string outputFile;
+    double seconds = 0.0;
+    std::string inputFile; // empty: the capture channels deliver silence
+    int rate = 44100;
+    int blockSize = 256;
+    int channels = 2;
+    std::vector<std::string> assignments; // "NODE.PROPERTY=VALUE", applied in order
+    bool bench = false;
+    std::string sheetFile; // empty: the graph as built
+};
+
 struct CommandLine {
-    enum class Mode { Gui, Dump, ListDevices, Help, Version, Error };
+    enum class Mode { Gui, Dump, Render, ListDevices, Help, Version, Error };
     Mode mode = Mode::Gui;
     std::string file; // the sheet or load list to open, or the sheet to dump
     bool trace = false;
+    RenderOptions render; // Mode::Render
     std::string error; // what was wrong with the arguments (Mode::Error)
 };
 

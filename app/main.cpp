@@ -1,15 +1,12 @@
 // The program's entry point: the headless commands, and later the window program.
 #include "app/CommandLine.h"
+#include "app/ProgramClasses.h"
+#include "app/RenderCommand.h"
 #include "devices/AsioDeviceListing.h"
-#include "devices/DeviceClasses.h"
-#include "engine/EngineClasses.h"
 #include "engine/SheetDump.h"
 #include "engine/Stream.h"
-#include "granular/GranularClasses.h"
-#include "nodes/NodeClasses.h"
 #include "platform/alsa/AlsaPcmBackend.h"
 #include "platform/alsa/PcmDeviceListing.h"
-#include "soundfiles/SoundFileClasses.h"
 #include "support/TraceLog.h"
 
 #include <cstdio>
@@ -45,11 +42,7 @@ int main(int argc, char** argv)
 {
     const nd::CommandLine cl
         = nd::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    nd::RegisterEngineClasses();
-    nd::RegisterNodeClasses();
-    nd::RegisterGranularClasses();
-    nd::RegisterSoundFileClasses();
-    nd::RegisterDeviceClasses();
+    nd::RegisterProgramClasses();
     if (cl.trace && !nd::ProgramTraceLog().EnableInUserDataFolder())
         std::fputs("nimbulodovo: cannot create the trace file\n", stderr);
     nd::ProgramTraceLog().Trace("NimbuloDovo", nd::TraceKind::Version, "Nimbulo-Dovo 3.12");
@@ -68,6 +61,8 @@ int main(int argc, char** argv)
         return 0;
     case nd::CommandLine::Mode::Dump:
         return DumpSheetFile(cl.file);
+    case nd::CommandLine::Mode::Render:
+        return nd::RunRenderCommand(cl.render, stdout, stderr);
     case nd::CommandLine::Mode::Error:
         std::fprintf(stderr, "nimbulodovo: %s\n%s", cl.error.c_str(), nd::UsageText().c_str());
         return 2;

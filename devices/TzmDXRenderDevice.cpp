@@ -2,7 +2,6 @@
 
 #include "engine/ClassInfoBuilder.h"
 #include "engine/Numbers.h"
-#include "engine/SampleConversion.h"
 #include "engine/ThreadName.h"
 #include "soundfiles/WaveFile.h"
 
@@ -230,44 +229,9 @@ void TzmDXRenderDevice::LoadCaptureWave(const std::string& path)
 
 void TzmDXRenderDevice::WriteOutputWave(const std::string& path, RenderSampleFormat format) const
 {
-    TWaveFileInfo info;
-    info.Format.Channels = static_cast<std::uint16_t>(outputChannels_);
-    info.Format.SampleRate = static_cast<std::uint32_t>(rate_);
-    info.FrameCount = 0;
-    bool created;
-    if (format == RenderSampleFormat::Float32) {
-        created = WaveCreateFloat(path, info);
-    } else {
-        info.Format.BitsPerSample = 16;
-        created = WaveCreate(path, info, false);
-    }
-    if (!created)
-        throw WaveFailure(path, info);
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(output_.size() * (format == RenderSampleFormat::Float32 ? 4 : 2));
-    for (std::int32_t sample : output_) {
-        if (format == RenderSampleFormat::Float32) {
-            const float f = SampleToFloat(sample);
-            const auto* p = reinterpret_cast<const std::uint8_t*>(&f);
-            bytes.insert(bytes.end(), p, p + sizeof f);
-        } else {
-            const auto v = static_cast<std::uint16_t>(ClipTo16Bit(sample));
-            bytes.push_back(static_cast<std::uint8_t>(v & 0xFF));
-            bytes.push_back(static_cast<std::uint8_t>(v >> 8));
-        }
-    }
-    try {
-        info.Stream->Write(bytes.data(), bytes.size());
-    } catch (const StreamError& e) {
-        WaveClose(info);
-        throw std::runtime_error(path + ": " + e.what());
-    }
-    info.FrameCount
-        = static_cast<std::int32_t>(output_.size() / static_cast<std::size_t>(outputChannels_));
-    const bool updated = WaveUpdateHeader(info);
-    WaveClose(info);
-    if (!updated)
-        throw WaveFailure(path, info);
+    RenderWaveWriter writer(path, outputChannels_, static_cast<std::uint32_t>(rate_), format);
+    writer.Append(output_);
+    writer.Finish();
 }
 
 } // namespace nd

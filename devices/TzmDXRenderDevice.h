@@ -5,6 +5,7 @@
 // everything else on the GUI thread.
 #pragma once
 
+#include "devices/RenderWaveWriter.h"
 #include "engine/TzmDXDSPCustom.h"
 
 #include <atomic>
@@ -13,8 +14,6 @@
 #include <vector>
 
 namespace nd {
-
-enum class RenderSampleFormat { Pcm16, Float32 };
 
 class TzmDXRenderDevice : public TzmDXDSPCustom {
     ND_COMPONENT_CLASS
@@ -42,6 +41,9 @@ public:
     void SetCapture(std::vector<std::int32_t> interleaved, int channels);
     // Reads capture input from a wave file; throws std::runtime_error naming the file and why.
     void LoadCaptureWave(const std::string& path);
+    // The capture input as set: interleaved, CaptureChannels per frame.
+    const std::vector<std::int32_t>& Capture() const { return capture_; }
+    int CaptureChannels() const { return captureChannels_; }
 
     // Runs the device for frames sample frames (whole blocks; the output keeps exactly frames).
     // Starts the device first when it is not running. Returns the number of blocks skipped by

@@ -7,6 +7,7 @@
 
 #include "granular/TzmDXTransGranulGrain.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -34,6 +35,8 @@ public:
 
     int Capacity() const noexcept { return capacity_; }
     int InUse() const noexcept { return inUse_; }
+    // The most grains in use at once since the pool was made: what the pool's size must hold.
+    int PeakInUse() const noexcept { return peakInUse_; }
 
     TzmDXTransGranulGrain& operator[](std::int32_t index) noexcept
     {
@@ -56,6 +59,7 @@ public:
         list.last = index;
         ++list.count;
         ++inUse_;
+        peakInUse_ = std::max(peakInUse_, inUse_);
         return index;
     }
 
@@ -89,6 +93,7 @@ private:
     int capacity_ = 0;
     std::int32_t freeHead_ = -1;
     int inUse_ = 0;
+    int peakInUse_ = 0;
 };
 
 } // namespace nd

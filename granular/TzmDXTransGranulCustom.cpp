@@ -318,6 +318,7 @@ void TzmDXTransGranulCustom::RunGenerator(
                 droppedGrains_.fetch_add(1, std::memory_order_relaxed);
             } else {
                 pool_[index].Start(g.Params);
+                ++born_;
                 births_.TryPush(g.Params); // a view that falls behind misses births
             }
             ++s;
@@ -327,7 +328,7 @@ void TzmDXTransGranulCustom::RunGenerator(
     for (std::int32_t index = g.Grains.first; index >= 0;) {
         TzmDXTransGranulGrain& grain = pool_[index];
         const std::int32_t next = grain.Next;
-        grain.Render(block);
+        grainSamples_ += grain.Render(block);
         if (grain.Alive)
             previous = index;
         else
@@ -394,6 +395,9 @@ void TzmDXTransGranulCustom::Process(const std::int32_t* input, TDXBlocks, int c
         time_ = 0.0;
     AutoSync(count);
     grainCount_.store(pool_.InUse(), std::memory_order_relaxed);
+    bornShown_.store(born_, std::memory_order_relaxed);
+    grainSamplesShown_.store(grainSamples_, std::memory_order_relaxed);
+    peakShown_.store(pool_.PeakInUse(), std::memory_order_relaxed);
     glidedCountShown_.store(glidedCount_, std::memory_order_relaxed);
 }
 

@@ -99,6 +99,16 @@ public:
     std::int32_t Reach() const { return reach_.load(std::memory_order_relaxed); }
     // Grains sounding at the end of the last block.
     int GrainCount() const { return grainCount_.load(std::memory_order_relaxed); }
+    // Grains born since the node was created, and the most held at once (a grain ending in a block
+    // is held until that block's end, beside those born in it); both as of the last block.
+    std::int64_t BornGrainCount() const { return bornShown_.load(std::memory_order_relaxed); }
+    int PeakGrainCount() const { return peakShown_.load(std::memory_order_relaxed); }
+    // Samples rendered by all grains together since the node was created, as of the last block:
+    // the work the grain loop did, for speed figures per grain-sample.
+    std::int64_t GrainSampleCount() const
+    {
+        return grainSamplesShown_.load(std::memory_order_relaxed);
+    }
     // Births refused because the grain pool was full, since the node was created.
     std::int64_t DroppedGrainCount() const
     {
@@ -165,12 +175,17 @@ private:
     SpscRing<TDXGrainParams> births_ { kBirthQueueCapacity };
     std::atomic<int> grainCount_ { 0 };
     std::atomic<std::int64_t> droppedGrains_ { 0 };
+    std::atomic<std::int64_t> bornShown_ { 0 };
+    std::atomic<int> peakShown_ { 0 };
+    std::atomic<std::int64_t> grainSamplesShown_ { 0 };
     std::atomic<double> glidedCountShown_ { 1.0 };
 
     // Audio thread state.
     double glidedCount_ = 1.0;
     double glidedBirthTime_ = 0.0;
     int activeCount_ = 0;
+    std::int64_t born_ = 0;
+    std::int64_t grainSamples_ = 0; // audio thread
     TDXBiquad highPass_;
     double highPassFrequency_ = -1.0; // the corner and rate the high-pass is designed for
     TDXSampleRate highPassRate_ = 0;

@@ -60,8 +60,8 @@ struct TzmDXTransGranulGrain {
     }
 
     // Renders from BirthIndex to the grain's end or the block's end; afterwards BirthIndex is 0
-    // and Alive tells whether samples remain.
-    void Render(const TDXGrainBlock& b) noexcept
+    // and Alive tells whether samples remain. Returns the samples rendered.
+    int Render(const TDXGrainBlock& b) noexcept
     {
         const int first = std::clamp(Params.BirthIndex, 0, b.Count);
         const std::int64_t last
@@ -82,6 +82,7 @@ struct TzmDXTransGranulGrain {
         }
         Params.BirthIndex = 0;
         Alive = Remaining >= 0;
+        return n;
     }
 
 private:

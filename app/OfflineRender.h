@@ -1,0 +1,47 @@
+// OfflineRender: runs a graph bound to the offline device for a given length and streams what
+// it delivers into a wave file, in chunks of whole blocks. Between chunks the GUI thread's posted
+// calls run, the graph's timer ticks in rendered time, and a progress display can follow.
+// Thread: GUI (the device runs its own audio thread inside each chunk); file I/O, may allocate.
+#pragma once
+
+#include "devices/RenderWaveWriter.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace nd {
+
+class TzmDXRenderDevice;
+class QueuedGuiDispatcher;
+
+struct OfflineRenderSettings {
+    RenderSampleFormat format = RenderSampleFormat::Pcm16;
+    // The graph's timer: called once per tickMs of rendered audio, between chunks, so what the
+    // ticks drive follows the sound rather than the machine's speed.
+    std::function<void()> tick;
+    int tickMs = 50;
+    // Called after each chunk with the frames done so far and the total.
+    std::function<void(std::int64_t done, std::int64_t total)> progress;
+};
+
+struct OfflineRenderResult {
+    std::int64_t frames = 0;
+    double computeSeconds = 0.0; // wall time spent in the device's cycles
+    std::int32_t peak = 0; // largest magnitude delivered, on the 16-bit scale
+    std::int64_t clipped = 0; // samples beyond what a 16-bit file holds
+    // Seconds of audio per second of computing, over the whole render.
+    double RealTimeFactor(int rate) const
+    {
+        return computeSeconds > 0.0 ? static_cast<double>(frames) / rate / computeSeconds : 0.0;
+    }
+};
+
+// Renders frames from the device's present state into path, the audio random generator
+// restarted first so that equal graphs give equal files. The device's capture input (as set
+// before the call) plays from its start across the chunks. Throws std::runtime_error naming the
+// file when it cannot be written; a file cut short keeps a valid header.
+OfflineRenderResult RenderToWave(TzmDXRenderDevice& device, QueuedGuiDispatcher& gui,
+    std::int64_t frames, const std::string& path, const OfflineRenderSettings& settings = {});
+
+} // namespace nd

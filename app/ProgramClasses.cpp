@@ -1,0 +1,20 @@
+#include "app/ProgramClasses.h"
+
+#include "devices/DeviceClasses.h"
+#include "engine/EngineClasses.h"
+#include "granular/GranularClasses.h"
+#include "nodes/NodeClasses.h"
+#include "soundfiles/SoundFileClasses.h"
+
+namespace nd {
+
+void RegisterProgramClasses()
+{
+    RegisterEngineClasses();
+    RegisterNodeClasses();
+    RegisterGranularClasses();
+    RegisterSoundFileClasses();
+    RegisterDeviceClasses();
+}
+
+} // namespace nd

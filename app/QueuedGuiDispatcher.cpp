@@ -1,0 +1,31 @@
+#include "app/QueuedGuiDispatcher.h"
+
+namespace nd {
+
+void QueuedGuiDispatcher::Post(std::function<void()> call)
+{
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(call));
+}
+
+int QueuedGuiDispatcher::RunPending()
+{
+    std::deque<std::function<void()>> calls;
+    {
+        std::lock_guard lock(mutex_);
+        calls.swap(queue_);
+    }
+    for (auto& call : calls)
+        call();
+    return static_cast<int>(calls.size());
+}
+
+ScopedGuiDispatcher::ScopedGuiDispatcher(GuiDispatcher& dispatcher)
+    : previous_(MainGuiDispatcher())
+{
+    SetMainGuiDispatcher(&dispatcher);
+}
+
+ScopedGuiDispatcher::~ScopedGuiDispatcher() { SetMainGuiDispatcher(previous_); }
+
+} // namespace nd

@@ -1,0 +1,193 @@
+#include "app/RenderCommand.h"
+
+#include "app/OfflineRender.h"
+#include "app/PropertyAssignment.h"
+#include "app/QueuedGuiDispatcher.h"
+#include "app/TfDSP.h"
+#include "devices/TzmDXRenderDevice.h"
+#include "engine/TzmDXTimer.h"
+#include "granular/GranularLimits.h"
+#include "granular/TzmDXTransGranulCustom.h"
+#include "soundfiles/WaveFile.h"
+
+#include <cmath>
+#include <deque>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace nd {
+namespace {
+
+    constexpr int kBarWidth = 40;
+
+    // "[#####.....]  45%  4.5 / 10.0 s", redrawn in place whenever the percentage moves.
+    class ProgressBar {
+    public:
+        ProgressBar(std::FILE* f, int rate)
+            : file_(f)
+            , rate_(rate)
+        {
+        }
+        void operator()(std::int64_t done, std::int64_t total)
+        {
+            const int percent = static_cast<int>(done * 100 / total);
+            if (percent == shown_)
+                return;
+            shown_ = percent;
+            const int filled = percent * kBarWidth / 100;
+            std::fprintf(file_, "\r[%s%s] %3d%%  %.1f / %.1f s", std::string(filled, '#').c_str(),
+                std::string(kBarWidth - filled, '.').c_str(), percent,
+                static_cast<double>(done) / rate_, static_cast<double>(total) / rate_);
+            if (done == total)
+                std::fputc('\n', file_);
+            std::fflush(file_);
+        }
+        // Ends the line of a bar left unfinished, before an error message.
+        void Break()
+        {
+            if (shown_ >= 0 && shown_ < 100)
+                std::fputc('\n', file_);
+        }
+
+    private:
+        std::FILE* file_;
+        int rate_;
+        int shown_ = -1;
+    };
+
+    // Warns when the input is at another rate: its samples play at the render rate.
+    void NoteInputRate(const std::string& path, int rate, std::FILE* err)
+    {
+        TWaveFileInfo info;
+        if (!WaveOpenForRead(path, info, WaveSampleFormats::PcmOrFloat))
+            return;
+        WaveClose(info);
+        if (info.Format.SampleRate != static_cast<std::uint32_t>(rate))
+            std::fprintf(err,
+                "nimbulodovo: note: %s is at %u Hz; it plays at the render rate of %d Hz\n",
+                path.c_str(), info.Format.SampleRate, rate);
+    }
+
+    // computeSeconds: the time the whole graph took, so the figure per grain-sample is an upper
+    // bound for the grain loop alone.
+    void PrintGrainStatistics(const Component& form, double computeSeconds, std::FILE* out)
+    {
+        std::deque<const Component*> pending(form.Components().begin(), form.Components().end());
+        while (!pending.empty()) {
+            const Component* c = pending.front();
+            pending.pop_front();
+            pending.insert(pending.end(), c->Components().begin(), c->Components().end());
+            const auto* node = As<TzmDXTransGranulCustom>(c);
+            if (!node)
+                continue;
+            std::fprintf(out,
+                "%s: %lld grains born, at most %d in play at once (pool of %d), %lld dropped\n",
+                node->Name().c_str(), static_cast<long long>(node->BornGrainCount()),
+                node->PeakGrainCount(), kGrainPoolCapacity,
+                static_cast<long long>(node->DroppedGrainCount()));
+            if (node->GrainSampleCount() > 0)
+                std::fprintf(out, "%s: %lld grain-samples, %.2f ns per grain-sample\n",
+                    node->Name().c_str(), static_cast<long long>(node->GrainSampleCount()),
+                    computeSeconds * 1e9 / static_cast<double>(node->GrainSampleCount()));
+        }
+    }
+
+} // namespace
+
+int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* err)
+{
+    // Posted calls of worker threads wait here until the render loop runs them.
+    QueuedGuiDispatcher gui;
+    const ScopedGuiDispatcher useGui(gui);
+    TfDSP form;
+    TzmDXRenderDevice device(nullptr);
+    device.SetzmDXSampleRate(options.rate);
+    device.SetzmDXSampleCountDSP(options.blockSize);
+    device.SetzmDXOutputChannels(options.channels);
+    form.BindDeviceTo(device);
+
+    if (!options.inputFile.empty()) {
+        try {
+            device.LoadCaptureWave(options.inputFile);
+        } catch (const std::exception& e) {
+            std::fprintf(err, "nimbulodovo: cannot read the input: %s\n", e.what());
+            return 1;
+        }
+        NoteInputRate(options.inputFile, options.rate, err);
+    }
+
+    if (!options.sheetFile.empty()) {
+        const std::string& sheet = options.sheetFile;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(sheet, ec)) {
+            std::fprintf(err, "nimbulodovo: cannot open the sheet %s: %s\n", sheet.c_str(),
+                std::filesystem::exists(sheet, ec) ? "not a file" : "no such file");
+            return 1;
+        }
+        try {
+            if (!form.LoadSheetFile(sheet)) {
+                std::fprintf(err, "nimbulodovo: the sheet %s was not loaded\n", sheet.c_str());
+                return 1;
+            }
+        } catch (const std::exception& e) {
+            std::fprintf(err, "nimbulodovo: %s: %s\n", sheet.c_str(), e.what());
+            return 1;
+        }
+    }
+
+    for (const std::string& assignment : options.assignments) {
+        try {
+            const AppliedAssignment applied = ApplyPropertyAssignment(form, assignment);
+            if (applied.changed)
+                std::fprintf(err, "nimbulodovo: note: %s is %s (asked for %s)\n",
+                    applied.path.c_str(), applied.result.c_str(), applied.requested.c_str());
+        } catch (const std::exception& e) {
+            std::fprintf(err, "nimbulodovo: --set %s: %s\n", assignment.c_str(), e.what());
+            return 2;
+        }
+    }
+
+    OfflineRenderSettings settings;
+    TzmDXTimer& timer = form.GrafikFileTimer();
+    settings.tickMs = static_cast<int>(timer.zmDXInterval());
+    settings.tick = [&timer] { timer.DoTimer(); };
+    ProgressBar bar(err, options.rate);
+    if (::isatty(::fileno(err)))
+        settings.progress = [&bar](std::int64_t done, std::int64_t total) { bar(done, total); };
+    const std::int64_t frames
+        = std::max<std::int64_t>(1, std::llround(options.seconds * options.rate));
+    OfflineRenderResult result;
+    try {
+        result = RenderToWave(device, gui, frames, options.outputFile, settings);
+    } catch (const std::exception& e) {
+        device.SetzmDXDSPOn(false);
+        bar.Break();
+        std::fprintf(err, "nimbulodovo: %s\n", e.what());
+        return 1;
+    }
+    device.SetzmDXDSPOn(false);
+
+    if (result.peak == 0)
+        std::fprintf(err, "nimbulodovo: note: the output is silent%s\n",
+            options.sheetFile.empty() ? " (a new graph starts with its volumes closed: load a "
+                                        "sheet or open them with --set)"
+                                      : "");
+    else if (result.clipped > 0)
+        std::fprintf(err, "nimbulodovo: note: %lld samples were clipped\n",
+            static_cast<long long>(result.clipped));
+    if (options.bench) {
+        const double seconds = static_cast<double>(result.frames) / options.rate;
+        std::fprintf(out,
+            "real-time factor: %.1f (%.2f s of audio computed in %.3f s on one core)\n",
+            result.RealTimeFactor(options.rate), seconds, result.computeSeconds);
+        std::fprintf(out, "peak: %.1f dBFS, %lld samples clipped\n",
+            result.peak > 0 ? 20.0 * std::log10(result.peak / 32768.0) : -INFINITY,
+            static_cast<long long>(result.clipped));
+        PrintGrainStatistics(form, result.computeSeconds, out);
+    }
+    return 0;
+}
+
+} // namespace nd

@@ -1,0 +1,19 @@
+// The "--render" command: the whole program graph on the offline device, rendered into a wave
+// file, with a progress bar on a terminal and, on request, speed and grain figures.
+// Thread: GUI (the program's main thread); file I/O, may allocate.
+#pragma once
+
+#include "app/CommandLine.h"
+
+#include <cstdio>
+
+namespace nd {
+
+// Runs the command: builds the graph, binds the offline device (rate, block size, output
+// channels, capture from the input file), loads the sheet, applies the assignments and renders.
+// Errors and the progress bar (only when err is a terminal) go to err, the --bench figures to
+// out. Returns the exit status: 0; 1 when a file cannot be read or written; 2 when an assignment
+// does not fit the graph.
+int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* err);
+
+} // namespace nd

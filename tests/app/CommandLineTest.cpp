@@ -1,0 +1,115 @@
+// The command line: the modes it selects, the render settings it reads, and the errors that send
+// the user back to the usage text.
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace nd {
+namespace {
+
+    using Args = std::vector<std::string>;
+
+    TEST(CommandLine, theExistingModesAreSelectedAsBefore)
+    {
+        struct Case {
+            Args args;
+            CommandLine::Mode mode;
+            std::string file;
+        };
+        const Case cases[] = {
+            { {}, CommandLine::Mode::Gui, "" },
+            { { "Sheet.NBX" }, CommandLine::Mode::Gui, "Sheet.NBX" },
+            { { "--dump", "a.nbx" }, CommandLine::Mode::Dump, "a.nbx" },
+            { { "--list-devices" }, CommandLine::Mode::ListDevices, "" },
+            { { "--help" }, CommandLine::Mode::Help, "" },
+            { { "--version" }, CommandLine::Mode::Version, "" },
+        };
+        for (const Case& c : cases) {
+            const CommandLine cl = ParseCommandLine(c.args);
+            EXPECT_EQ(cl.mode, c.mode) << testing::PrintToString(c.args);
+            EXPECT_EQ(cl.file, c.file) << testing::PrintToString(c.args);
+        }
+    }
+
+    TEST(CommandLine, renderReadsEverySettingAndKeepsTheAssignmentsInOrder)
+    {
+        const CommandLine cl = ParseCommandLine(
+            { "--render", "out.wav", "--seconds", "2.5", "--input", "in.wav", "--rate", "48000",
+                "--block", "512", "--channels", "4", "--set", "Cloud.zmDXPDelay.OffSet=0.5",
+                "--set", "VolCloudL.zmDXVolumedB=-6", "--bench", "My.nbx" });
+        ASSERT_EQ(cl.mode, CommandLine::Mode::Render) << cl.error;
+        const RenderOptions& r = cl.render;
+        EXPECT_EQ(r.outputFile, "out.wav");
+        EXPECT_DOUBLE_EQ(r.seconds, 2.5);
+        EXPECT_EQ(r.inputFile, "in.wav");
+        EXPECT_EQ(r.rate, 48000);
+        EXPECT_EQ(r.blockSize, 512);
+        EXPECT_EQ(r.channels, 4);
+        EXPECT_EQ(
+            r.assignments, (Args { "Cloud.zmDXPDelay.OffSet=0.5", "VolCloudL.zmDXVolumedB=-6" }));
+        EXPECT_TRUE(r.bench);
+        EXPECT_EQ(r.sheetFile, "My.nbx");
+    }
+
+    TEST(CommandLine, renderDefaultsToStereoAt44100InBlocksOf256WithoutASheet)
+    {
+        const CommandLine cl = ParseCommandLine({ "--seconds", "1", "--render", "o.wav" });
+        ASSERT_EQ(cl.mode, CommandLine::Mode::Render) << cl.error;
+        EXPECT_EQ(cl.render.rate, 44100);
+        EXPECT_EQ(cl.render.blockSize, 256);
+        EXPECT_EQ(cl.render.channels, 2);
+        EXPECT_FALSE(cl.render.bench);
+        EXPECT_TRUE(cl.render.sheetFile.empty());
+        EXPECT_TRUE(cl.render.inputFile.empty());
+    }
+
+    TEST(CommandLine, missingOrBadValuesAreErrorsThatNameTheOption)
+    {
+        struct Case {
+            Args args;
+            std::string error;
+        };
+        const Case cases[] = {
+            { { "--render" }, "--render needs" },
+            { { "--render", "--seconds", "1" }, "--render needs" },
+            { { "--render", "o.wav" }, "--render needs --seconds" },
+            { { "--render", "o.wav", "--seconds" }, "--seconds needs" },
+            { { "--render", "o.wav", "--seconds", "0" }, "--seconds needs" },
+            { { "--render", "o.wav", "--seconds", "-1" }, "--seconds needs" },
+            { { "--render", "o.wav", "--seconds", "1x" }, "--seconds needs" },
+            { { "--render", "o.wav", "--seconds", "nan" }, "--seconds needs" },
+            { { "--render", "o.wav", "--seconds", "1", "--rate", "44.1" }, "--rate needs" },
+            { { "--render", "o.wav", "--seconds", "1", "--rate", "100" }, "--rate needs" },
+            { { "--render", "o.wav", "--seconds", "1", "--block", "8" }, "--block needs" },
+            { { "--render", "o.wav", "--seconds", "1", "--block" }, "--block needs" },
+            { { "--render", "o.wav", "--seconds", "1", "--channels", "0" }, "--channels needs" },
+            { { "--render", "o.wav", "--seconds", "1", "--input" }, "--input needs" },
+            { { "--render", "o.wav", "--seconds", "1", "--set" }, "--set needs" },
+            { { "--render", "o.wav", "--seconds", "1", "--set", "Cloud=1" }, "Cloud=1" },
+            { { "--render", "o.wav", "--seconds", "1", "--set", "Cloud.Gen" }, "Cloud.Gen" },
+            { { "--render", "o.wav", "--seconds", "1", "--set", ".x=1" }, ".x=1" },
+            { { "--render", "o.wav", "--seconds", "1", "a.nbx", "b.nbx" }, "only one file" },
+            { { "--seconds", "1", "a.nbx" }, "--seconds is an option of --render" },
+            { { "--dump", "a.nbx", "--bench" }, "--bench is an option of --render" },
+        };
+        for (const Case& c : cases) {
+            const CommandLine cl = ParseCommandLine(c.args);
+            EXPECT_EQ(cl.mode, CommandLine::Mode::Error) << testing::PrintToString(c.args);
+            EXPECT_NE(cl.error.find(c.error), std::string::npos)
+                << testing::PrintToString(c.args) << " gave: " << cl.error;
+        }
+    }
+
+    TEST(CommandLine, theUsageTextShowsEveryRenderOption)
+    {
+        const std::string usage = UsageText();
+        for (const char* option : { "--render", "--seconds", "--input", "--rate", "--block",
+                 "--channels", "--set", "--bench", "--dump", "--list-devices" })
+            EXPECT_NE(usage.find(option), std::string::npos) << option;
+    }
+
+} // namespace
+} // namespace nd

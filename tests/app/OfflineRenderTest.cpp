@@ -1,0 +1,140 @@
+// Rendering a graph into a wave file in chunks: capture input and output stay in step across
+// chunk borders, the GUI thread's posted calls run between chunks, and equal graphs give equal
+// files.
+#include "app/OfflineRender.h"
+
+#include "app/QueuedGuiDispatcher.h"
+#include "devices/SignalMeasures.h"
+#include "engine/ProgramRandom.h"
+#include "engine/TzmDXTransChannel.h"
+#include "granular/TzmDXTransCloud.h"
+#include "nodes/OfflineGraph.h"
+#include "nodes/TzmDXTransDCO.h"
+#include "soundfiles/WaveFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace nd {
+namespace {
+
+    struct OfflineRender : ::testing::Test {
+        std::filesystem::path folder = std::filesystem::temp_directory_path()
+            / ("nd-app-render-" + std::to_string(::getpid()) + "-"
+                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        QueuedGuiDispatcher gui;
+
+        void SetUp() override { std::filesystem::create_directories(folder); }
+        void TearDown() override { std::filesystem::remove_all(folder); }
+        std::string PathOf(const std::string& name) const { return (folder / name).string(); }
+
+        static std::vector<std::int16_t> ReadBack(const std::string& path, TWaveFileInfo& info)
+        {
+            EXPECT_TRUE(WaveOpenForRead(path, info));
+            std::vector<std::int16_t> samples(
+                static_cast<std::size_t>(info.FrameCount) * info.Format.Channels);
+            info.Stream->ReadExact(samples.data(), samples.size() * sizeof(std::int16_t));
+            WaveClose(info);
+            return samples;
+        }
+        static std::string Bytes(const std::string& path)
+        {
+            std::ifstream in(path, std::ios::binary);
+            return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+        }
+    };
+
+    TEST_F(OfflineRender, captureInputAndOutputStayInStepAcrossChunkBorders)
+    {
+        test::OfflineGraph g(44100, 64, 2);
+        std::vector<std::int32_t> input(7000);
+        for (std::size_t n = 0; n < input.size(); ++n)
+            input[n] = static_cast<std::int32_t>(n % 2000) * 16 - 16000;
+        g.SetSources({ input });
+        g.Output("In0", 0);
+
+        const std::string path = PathOf("thru.wav");
+        const OfflineRenderResult result = RenderToWave(*g.device, gui, 9001, path);
+        EXPECT_EQ(result.frames, 9001);
+        EXPECT_GT(result.RealTimeFactor(44100), 0.0);
+
+        TWaveFileInfo info;
+        const auto samples = ReadBack(path, info);
+        ASSERT_EQ(info.FrameCount, 9001) << "exactly the frames asked for";
+        EXPECT_EQ(info.Format.Channels, 2);
+        EXPECT_EQ(info.Format.SampleRate, 44100u);
+        for (std::size_t n = 0; n < 9001; ++n) {
+            ASSERT_EQ(samples[n * 2], n < input.size() ? input[n] : 0) << "left, frame " << n;
+            ASSERT_EQ(samples[n * 2 + 1], 0) << "right has no output node, frame " << n;
+        }
+        EXPECT_EQ(g.device->Capture(), input) << "the device keeps its whole capture input";
+    }
+
+    TEST_F(OfflineRender, postedCallsRunAfterEveryChunkAndTheTimerTicksInRenderedTime)
+    {
+        test::OfflineGraph g(44100, 256, 1);
+        g.SetSources({ std::vector<std::int32_t>(10, 1) });
+        g.Output("In0", 0);
+        int posted = 0;
+        std::function<void()> repost = [&] {
+            ++posted;
+            gui.Post(repost); // runs again after the next chunk, not within this one
+        };
+        gui.Post(repost);
+        int ticks = 0;
+        std::vector<std::int64_t> done;
+        OfflineRenderSettings settings;
+        settings.tickMs = 10; // 441 frames
+        settings.tick = [&] { ++ticks; };
+        settings.progress = [&](std::int64_t frames, std::int64_t total) {
+            EXPECT_EQ(total, 20000);
+            done.push_back(frames);
+        };
+        RenderToWave(*g.device, gui, 20000, PathOf("ticks.wav"), settings);
+        ASSERT_GE(done.size(), 2u) << "a render of this length takes several chunks";
+        EXPECT_EQ(static_cast<std::size_t>(posted), done.size());
+        EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+        EXPECT_EQ(done.back(), 20000);
+        EXPECT_EQ(ticks, 20000 / 441);
+    }
+
+    // DCO -> Cloud (random pan and delay) -> outputs 0 and 1.
+    std::string RenderRandomCloud(QueuedGuiDispatcher& gui, const std::string& path)
+    {
+        test::OfflineGraph g(22050, 128, 2);
+        auto* dco = g.Add<TzmDXTransDCO>("DCO");
+        dco->SetzmDXFrequency(330.0);
+        auto* cloud = g.Add<TzmDXTransCloud>("Cloud", { "DCO" });
+        cloud->zmDXPPan().SetMode(TDXGranulCloudMode::gcmRandom);
+        cloud->zmDXPPan().SetDepth(100.0);
+        cloud->zmDXPLength().SetMode(TDXGranulCloudMode::gcmRandom);
+        cloud->zmDXPLength().SetDepth(0.05);
+        auto* right = new TzmDXTransChannel(&g.form);
+        right->SetName("CloudR");
+        right->SetzmDXChannel(1);
+        right->SetzmDXTransMultiChannel(cloud);
+        right->SetzmDXInputList({ "Cloud" });
+        g.Output("Cloud", 0);
+        g.Output("CloudR", 1);
+        RenderToWave(*g.device, gui, 6000, path);
+        return OfflineRender::Bytes(path);
+    }
+
+    TEST_F(OfflineRender, twoRendersOfTheSameRandomGraphGiveIdenticalFiles)
+    {
+        const std::string first = RenderRandomCloud(gui, PathOf("a.wav"));
+        AudioRandom().RandomRaw(); // whatever ran before, a render starts from the same state
+        const std::string second = RenderRandomCloud(gui, PathOf("b.wav"));
+        EXPECT_TRUE(first == second) << "the two files differ";
+
+        TWaveFileInfo info;
+        const auto samples = ReadBack(PathOf("a.wav"), info);
+        EXPECT_FALSE(test::IsSilent(samples)) << "grains of the oscillator sound";
+    }
+
+} // namespace
+} // namespace nd
