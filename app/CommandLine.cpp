@@ -37,7 +37,7 @@ namespace {
     bool IsRenderOption(const std::string& a)
     {
         return a == "--seconds" || a == "--input" || a == "--rate" || a == "--block"
-            || a == "--channels" || a == "--set" || a == "--bench";
+            || a == "--channels" || a == "--set" || a == "--bench" || a == "--save-sheet";
     }
 
 } // namespace
@@ -120,6 +120,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
             r.assignments.push_back(assignment);
         } else if (a == "--bench") {
             r.bench = true;
+        } else if (a == "--save-sheet") {
+            if (!hasValue || args[i + 1].empty() || args[i + 1][0] == '-')
+                return fail("--save-sheet needs the sheet file to write");
+            r.saveSheetFile = args[++i];
         } else if (!a.empty() && a[0] == '-') {
             return fail("unknown option " + a);
         } else if (cl.file.empty()) {
@@ -151,6 +155,7 @@ std::string UsageText()
            "         --set NODE.PROPERTY=VALUE   change a property after the sheet loads\n"
            "                           (repeatable; e.g. Cloud.zmDXPDelay.OffSet=0.5)\n"
            "         --bench           print the real-time factor and grain statistics\n"
+           "         --save-sheet S.nbx  also save the settings rendered as a sheet\n"
            "       nimbulodovo --dump FILE.nbx   print the blocks and values of a sheet\n"
            "       nimbulodovo --list-devices    list the sound devices (ALSA PCMs, JACK servers)\n"
            "       nimbulodovo --version | --help\n";

@@ -18,6 +18,7 @@ struct RenderOptions {
     std::vector<std::string> assignments; // "NODE.PROPERTY=VALUE", applied in order
     bool bench = false;
     std::string sheetFile; // empty: the graph as built
+    std::string saveSheetFile; // empty: nothing saved; else the settings rendered, as a sheet
 };
 
 struct CommandLine {

@@ -7,8 +7,11 @@
 #include "devices/TzmDXRenderDevice.h"
 #include "engine/TzmDXTimer.h"
 #include "granular/GranularLimits.h"
+#include "granular/TzmDXTransCloud.h"
 #include "granular/TzmDXTransGranulCustom.h"
+#include "soundfiles/TzmDXTransFileIn.h"
 #include "soundfiles/WaveFile.h"
+#include "support/DataFolders.h"
 
 #include <cmath>
 #include <deque>
@@ -94,6 +97,19 @@ namespace {
         }
     }
 
+    // A sheet names its sound files without folders when they travel with it: the players and
+    // the cloud look in the sheet's folder, then in the program's "samples" folder.
+    void SetSoundFileFolders(TfDSP& form, const std::string& sheet)
+    {
+        const std::string folders = std::filesystem::absolute(sheet).parent_path().string() + ";"
+            + (ProgramFolder() / "samples").string();
+        for (const char* name : { "File1", "File2", "File3", "File4" })
+            if (auto* player = form.Node<TzmDXTransFileIn>(name))
+                player->SetzmDXAlternativePath(folders);
+        if (auto* cloud = form.Node<TzmDXTransCloud>("Cloud"))
+            cloud->SetzmDXAlternativePath(folders);
+    }
+
 } // namespace
 
 int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* err)
@@ -120,6 +136,7 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
 
     if (!options.sheetFile.empty()) {
         const std::string& sheet = options.sheetFile;
+        SetSoundFileFolders(form, sheet);
         std::error_code ec;
         if (!std::filesystem::is_regular_file(sheet, ec)) {
             std::fprintf(err, "nimbulodovo: cannot open the sheet %s: %s\n", sheet.c_str(),
@@ -148,6 +165,10 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
             return 2;
         }
     }
+
+    // Saved before rendering: what was asked for, not what the performance moved.
+    if (!options.saveSheetFile.empty() && !form.SaveSheetFile(options.saveSheetFile))
+        return 1; // the dialogs said why
 
     OfflineRenderSettings settings;
     TzmDXTimer& timer = form.GrafikFileTimer();

@@ -54,7 +54,16 @@ namespace {
 
 } // namespace
 
-[[gnu::target_clones("avx2", "default")]] void ScaleGrainSpan(
+// AVX2 where the processor has it, picked once at load time. The thread sanitizer's runtime is
+// not ready when load-time resolvers run (the process crashes at start), so its builds keep the
+// baseline code.
+#if defined(__SANITIZE_THREAD__)
+#define ND_GRAIN_SPAN_CLONES
+#else
+#define ND_GRAIN_SPAN_CLONES [[gnu::target_clones("avx2", "default")]]
+#endif
+
+ND_GRAIN_SPAN_CLONES void ScaleGrainSpan(
     std::int32_t* v, const std::int32_t* x, const std::int32_t* w, int n) noexcept
 {
     int i = 0;
@@ -74,7 +83,7 @@ namespace {
         v[i] = GrainScale(x[i], w[i]);
 }
 
-[[gnu::target_clones("avx2", "default")]] void MixGrainSpan(
+ND_GRAIN_SPAN_CLONES void MixGrainSpan(
     std::int32_t* out, const std::int32_t* v, std::int32_t gain, int n) noexcept
 {
     int i = 0;

@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the program: the window program where a display exists, otherwise
-# the headless job (for now: printing the example sheet).
+# Sets up, builds and runs the program. The window program is not built yet, so this runs the
+# headless job: it renders a sample sheet (a spoken phrase through the granular cloud) to
+# out/render.wav. Arguments replace the job's own: scripts/run.sh --render x.wav --seconds 5 S.nbx
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build -G Ninja -Wno-dev >/dev/null
 cmake --build build -j "$(nproc)" --target nimbulodovo
-exec build/app/nimbulodovo --dump data/sheets/Example.nbx "$@"
+if [ "$#" -gt 0 ]; then
+  exec build/app/nimbulodovo "$@"
+fi
+mkdir -p out
+build/app/nimbulodovo --render out/render.wav --seconds 20 --bench data/sheets/VoiceCrowd.nbx
+echo "Wrote out/render.wav: 20 s of data/sheets/VoiceCrowd.nbx"
