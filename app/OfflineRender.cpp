@@ -1,8 +1,8 @@
 #include "app/OfflineRender.h"
 
-#include "app/QueuedGuiDispatcher.h"
 #include "devices/TzmDXRenderDevice.h"
 #include "engine/ProgramRandom.h"
+#include "engine/QueuedGuiDispatcher.h"
 
 #include <algorithm>
 #include <cstdlib>

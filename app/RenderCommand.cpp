@@ -2,9 +2,9 @@
 
 #include "app/OfflineRender.h"
 #include "app/PropertyAssignment.h"
-#include "app/QueuedGuiDispatcher.h"
 #include "app/TfDSP.h"
 #include "devices/TzmDXRenderDevice.h"
+#include "engine/QueuedGuiDispatcher.h"
 #include "engine/TzmDXTimer.h"
 #include "granular/GranularLimits.h"
 #include "granular/TzmDXTransCloud.h"
@@ -116,7 +116,7 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
 {
     // Posted calls of worker threads wait here until the render loop runs them.
     QueuedGuiDispatcher gui;
-    const ScopedGuiDispatcher useGui(gui);
+    const ScopedGuiDispatcher useGui(&gui);
     TfDSP form;
     TzmDXRenderDevice device(nullptr);
     device.SetzmDXSampleRate(options.rate);

@@ -3,9 +3,9 @@
 // files.
 #include "app/OfflineRender.h"
 
-#include "app/QueuedGuiDispatcher.h"
 #include "devices/SignalMeasures.h"
 #include "engine/ProgramRandom.h"
+#include "engine/QueuedGuiDispatcher.h"
 #include "engine/TzmDXTransChannel.h"
 #include "granular/TzmDXTransCloud.h"
 #include "nodes/OfflineGraph.h"

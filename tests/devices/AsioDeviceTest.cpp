@@ -3,8 +3,8 @@
 #include "FakeJackBackend.h"
 #include "RecordingDialogs.h"
 #include "devices/TzmDXASIO.h"
-#include "engine/ManualGuiDispatcher.h"
 #include "engine/MessageProbe.h"
+#include "engine/QueuedGuiDispatcher.h"
 #include "engine/TestNodes.h"
 #include "engine/TzmDXIn.h"
 #include "engine/TzmDXMessager.h"
@@ -64,8 +64,8 @@ namespace {
         SteeredAsio* device = new SteeredAsio(&form, server);
         TzmDXMessager* hub = new TzmDXMessager(&form);
         test::MessageProbe* probe = new test::MessageProbe(&form, "Probe", hub);
-        test::ManualGuiDispatcher gui;
-        test::ScopedMainDispatcher useGui { &gui };
+        QueuedGuiDispatcher gui;
+        ScopedGuiDispatcher useGui { &gui };
         test::RecordingDialogs dialogs;
 
         void SetUp() override { device->zmDXMessagerLink().SetMessager(hub); }

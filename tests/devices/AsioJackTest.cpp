@@ -6,7 +6,7 @@
 #include "RecordingDialogs.h"
 #include "devices/AsioDeviceListing.h"
 #include "devices/TzmDXASIO.h"
-#include "engine/ManualGuiDispatcher.h"
+#include "engine/QueuedGuiDispatcher.h"
 #include "engine/TzmDXMessager.h"
 #include "engine/TzmDXOut.h"
 #include "support/LanguageTables.h"
@@ -67,8 +67,8 @@ namespace {
         Component form { nullptr };
         TzmDXASIO* device = new TzmDXASIO(&form);
         TzmDXMessager* hub = new TzmDXMessager(&form);
-        test::ManualGuiDispatcher gui;
-        test::ScopedMainDispatcher useGui { &gui };
+        QueuedGuiDispatcher gui;
+        ScopedGuiDispatcher useGui { &gui };
         test::RecordingDialogs dialogs;
 
         void SetUp() override

@@ -1,5 +1,5 @@
 #include "FakePcmBackend.h"
-#include "engine/ManualGuiDispatcher.h"
+#include "engine/QueuedGuiDispatcher.h"
 #include "engine/TestNodes.h"
 
 #include "devices/DXPollArithmetic.h"
@@ -292,7 +292,7 @@ namespace {
 
     TEST_F(DXDevice, thePollThreadHandsAVanishedPcmToTheGuiThread)
     {
-        ManualGuiDispatcher gui;
+        QueuedGuiDispatcher gui;
         SetMainGuiDispatcher(&gui);
         device->SetManualPolling(false);
         device->SetzmDXDSPOn(true);

@@ -1,5 +1,5 @@
-#include "engine/ManualGuiDispatcher.h"
 #include "engine/MessageProbe.h"
+#include "engine/QueuedGuiDispatcher.h"
 
 #include "engine/TzmDXTimer.h"
 
@@ -18,8 +18,8 @@ namespace {
 
     // A form with a hub, a 1 ms timer on it and a probe that hears the timer's messages.
     struct TimerFixture {
-        ManualGuiDispatcher gui;
-        ScopedMainDispatcher installed { &gui };
+        QueuedGuiDispatcher gui;
+        ScopedGuiDispatcher installed { &gui };
         Component form { nullptr };
         TzmDXMessager* hub = new TzmDXMessager(&form);
         TzmDXTimer* timer = new TzmDXTimer(&form);
@@ -63,7 +63,7 @@ namespace {
 
     TEST(TzmDXTimer, startingTheThreadWithoutAGuiDispatcherIsRefused)
     {
-        ScopedMainDispatcher none(nullptr);
+        ScopedGuiDispatcher none(nullptr);
         Component form(nullptr);
         auto* timer = new TzmDXTimer(&form);
 

@@ -1,11 +1,14 @@
-#include "app/QueuedGuiDispatcher.h"
+#include "engine/QueuedGuiDispatcher.h"
 
 namespace nd {
 
 void QueuedGuiDispatcher::Post(std::function<void()> call)
 {
-    std::lock_guard lock(mutex_);
-    queue_.push_back(std::move(call));
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(call));
+    }
+    posted_.notify_all();
 }
 
 int QueuedGuiDispatcher::RunPending()
@@ -20,10 +23,16 @@ int QueuedGuiDispatcher::RunPending()
     return static_cast<int>(calls.size());
 }
 
-ScopedGuiDispatcher::ScopedGuiDispatcher(GuiDispatcher& dispatcher)
+bool QueuedGuiDispatcher::WaitForCall(std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(mutex_);
+    return posted_.wait_for(lock, timeout, [this] { return !queue_.empty(); });
+}
+
+ScopedGuiDispatcher::ScopedGuiDispatcher(GuiDispatcher* dispatcher)
     : previous_(MainGuiDispatcher())
 {
-    SetMainGuiDispatcher(&dispatcher);
+    SetMainGuiDispatcher(dispatcher);
 }
 
 ScopedGuiDispatcher::~ScopedGuiDispatcher() { SetMainGuiDispatcher(previous_); }
