@@ -27,12 +27,21 @@ configure_and_build() {
   cmake --build "$dir" -j "$jobs"
 }
 
+# The device tests play through a dummy JACK server (and ALSA routed to it).
 run_ctest() {
   local dir=$1 log
   log=$(mktemp)
-  # The device tests play through a dummy JACK server (and ALSA routed to it).
   scripts/with_jack.sh ctest --test-dir "$dir" --output-on-failure -j "$jobs" | tee "$log"
   grep -E 'tests passed, [0-9]+ tests failed out of' "$log" >>"$summary" || true
+  rm -f "$log"
+}
+
+# The sanitizer builds run each test program whole: far fewer instrumented process starts.
+run_suites() {
+  local dir=$1 log
+  log=$(mktemp)
+  scripts/with_jack.sh scripts/run_suites.sh "$dir" | tee "$log"
+  grep -E 'tests passed, [0-9]+ tests failed out of' "$log" | tail -n 1 >>"$summary" || true
   rm -f "$log"
 }
 
@@ -43,13 +52,13 @@ run_ctest build
 phase "AddressSanitizer + UBSan"
 configure_and_build build-asan -DND_SANITIZE=address -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DND_BUILD_BENCH=OFF
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-asan
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 run_suites build-asan
 
 phase "ThreadSanitizer (engine suites)"
 configure_and_build build-tsan -DND_SANITIZE=thread -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DND_BUILD_APP=OFF -DND_BUILD_BENCH=OFF \
   -DND_TEST_SUITES="${engine_suites// /;}"
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_ctest build-tsan
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_suites build-tsan
 
 phase "fuzz targets (${fuzz_seconds}s each)"
 configure_and_build build-fuzz -DND_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
