@@ -34,10 +34,51 @@ namespace {
         return v;
     }
 
-    bool IsRenderOption(const std::string& a)
+    // The commands an option belongs to; 0 for the options of every mode.
+    constexpr unsigned kOfRender = 1;
+    constexpr unsigned kOfPlay = 2;
+
+    unsigned CommandsOf(const std::string& a)
     {
-        return a == "--seconds" || a == "--input" || a == "--rate" || a == "--block"
-            || a == "--channels" || a == "--set" || a == "--bench" || a == "--save-sheet";
+        if (a == "--seconds" || a == "--set")
+            return kOfRender | kOfPlay;
+        if (a == "--device")
+            return kOfPlay;
+        if (a == "--input" || a == "--rate" || a == "--block" || a == "--channels" || a == "--bench"
+            || a == "--save-sheet")
+            return kOfRender;
+        return 0;
+    }
+
+    std::string CommandsText(unsigned commands)
+    {
+        switch (commands) {
+        case kOfRender:
+            return "--render";
+        case kOfPlay:
+            return "--play";
+        default:
+            return "--render and --play";
+        }
+    }
+
+    // "alsa", "alsa:PCM", "jack" or "jack:SERVER"; a name after the colon may not be empty.
+    bool ParsePlayDevice(const std::string& text, PlayOptions& p)
+    {
+        const std::size_t colon = text.find(':');
+        const std::string kind = text.substr(0, colon);
+        if (kind == "alsa")
+            p.device = PlayOptions::Device::Alsa;
+        else if (kind == "jack")
+            p.device = PlayOptions::Device::Jack;
+        else
+            return false;
+        if (colon == std::string::npos) {
+            p.deviceName = p.device == PlayOptions::Device::Alsa ? "default" : "";
+            return true;
+        }
+        p.deviceName = text.substr(colon + 1);
+        return !p.deviceName.empty();
     }
 
 } // namespace
@@ -46,8 +87,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
 {
     CommandLine cl;
     RenderOptions& r = cl.render;
-    bool secondsGiven = false;
-    std::string renderOnly; // the first render option seen, to refuse it without --render
+    double seconds = 0.0; // 0: not given
+    std::vector<std::string> assignments;
+    std::vector<std::string> commandOptions; // to refuse those given without their command
     auto fail = [&cl](std::string why) {
         cl.mode = CommandLine::Mode::Error;
         cl.error = std::move(why);
@@ -63,8 +105,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
             ++i;
             return v;
         };
-        if (IsRenderOption(a) && renderOnly.empty())
-            renderOnly = a;
+        if (CommandsOf(a) != 0)
+            commandOptions.push_back(a);
         if (a == "--help" || a == "-h") {
             cl.mode = CommandLine::Mode::Help;
         } else if (a == "--version") {
@@ -83,12 +125,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
                 return fail("--render needs the wave file to write");
             cl.mode = CommandLine::Mode::Render;
             r.outputFile = args[++i];
+        } else if (a == "--play") {
+            cl.mode = CommandLine::Mode::Play;
+        } else if (a == "--device") {
+            if (!hasValue || !ParsePlayDevice(args[i + 1], cl.play))
+                return fail("--device needs alsa, alsa:PCM, jack or jack:SERVER");
+            ++i;
         } else if (a == "--seconds") {
             const std::optional<double> v = hasValue ? ParseSeconds(args[i + 1]) : std::nullopt;
             if (!v || *v <= 0.0 || *v > kMaxRenderSeconds)
                 return fail("--seconds needs a duration above 0 and at most 86400");
-            r.seconds = *v;
-            secondsGiven = true;
+            seconds = *v;
             ++i;
         } else if (a == "--input") {
             if (!hasValue)
@@ -117,7 +164,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
             const std::size_t dot = assignment.find('.');
             if (eq == std::string::npos || dot == std::string::npos || dot == 0 || dot + 1 >= eq)
                 return fail("--set needs NODE.PROPERTY=VALUE, not \"" + assignment + "\"");
-            r.assignments.push_back(assignment);
+            assignments.push_back(assignment);
         } else if (a == "--bench") {
             r.bench = true;
         } else if (a == "--save-sheet") {
@@ -132,13 +179,23 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
             return fail("only one file may be opened at start");
         }
     }
+    const unsigned command = cl.mode == CommandLine::Mode::Render ? kOfRender
+        : cl.mode == CommandLine::Mode::Play                      ? kOfPlay
+                                                                  : 0;
+    if (command != 0 || cl.mode == CommandLine::Mode::Gui || cl.mode == CommandLine::Mode::Dump)
+        for (const std::string& option : commandOptions)
+            if ((CommandsOf(option) & command) == 0)
+                return fail(option + " is an option of " + CommandsText(CommandsOf(option)));
     if (cl.mode == CommandLine::Mode::Render) {
-        if (!secondsGiven)
+        if (seconds == 0.0)
             return fail("--render needs --seconds");
+        r.seconds = seconds;
+        r.assignments = std::move(assignments);
         r.sheetFile = cl.file;
-    } else if (!renderOnly.empty()
-        && (cl.mode == CommandLine::Mode::Gui || cl.mode == CommandLine::Mode::Dump)) {
-        return fail(renderOnly + " is an option of --render");
+    } else if (cl.mode == CommandLine::Mode::Play) {
+        cl.play.seconds = seconds;
+        cl.play.assignments = std::move(assignments);
+        cl.play.sheetFile = cl.file;
     }
     return cl;
 }
@@ -156,6 +213,12 @@ std::string UsageText()
            "                           (repeatable; e.g. Cloud.zmDXPDelay.OffSet=0.5)\n"
            "         --bench           print the real-time factor and grain statistics\n"
            "         --save-sheet S.nbx  also save the settings rendered as a sheet\n"
+           "       nimbulodovo --play [options] [SHEET.nbx]\n"
+           "                     play the whole program live on a sound device until the time is\n"
+           "                     up or Ctrl-C; nothing is saved:\n"
+           "         --device alsa[:PCM] | jack[:SERVER]   the device (default alsa:default)\n"
+           "         --seconds S       stop after S seconds\n"
+           "         --set NODE.PROPERTY=VALUE   as for --render\n"
            "       nimbulodovo --dump FILE.nbx   print the blocks and values of a sheet\n"
            "       nimbulodovo --list-devices    list the sound devices (ALSA PCMs, JACK servers)\n"
            "       nimbulodovo --version | --help\n";

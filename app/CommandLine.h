@@ -21,12 +21,23 @@ struct RenderOptions {
     std::string saveSheetFile; // empty: nothing saved; else the settings rendered, as a sheet
 };
 
+// The settings of "--play": the whole program live on a sound device, without a window.
+struct PlayOptions {
+    enum class Device { Alsa, Jack };
+    Device device = Device::Alsa;
+    std::string deviceName = "default"; // the ALSA PCM, or the JACK server (empty: the default)
+    double seconds = 0.0; // 0: until interrupted
+    std::vector<std::string> assignments; // "NODE.PROPERTY=VALUE", applied in order
+    std::string sheetFile; // a sheet or a load list; empty: the graph as built
+};
+
 struct CommandLine {
-    enum class Mode { Gui, Dump, Render, ListDevices, Help, Version, Error };
+    enum class Mode { Gui, Dump, Render, Play, ListDevices, Help, Version, Error };
     Mode mode = Mode::Gui;
     std::string file; // the sheet or load list to open, or the sheet to dump
     bool trace = false;
     RenderOptions render; // Mode::Render
+    PlayOptions play; // Mode::Play
     std::string error; // what was wrong with the arguments (Mode::Error)
 };
 

@@ -1,22 +1,17 @@
 #include "app/RenderCommand.h"
 
+#include "app/HeadlessForm.h"
 #include "app/OfflineRender.h"
-#include "app/PropertyAssignment.h"
-#include "app/TfDSP.h"
 #include "devices/TzmDXRenderDevice.h"
 #include "engine/QueuedGuiDispatcher.h"
 #include "engine/TzmDXTimer.h"
 #include "granular/GranularLimits.h"
-#include "granular/TzmDXTransCloud.h"
 #include "granular/TzmDXTransGranulCustom.h"
-#include "soundfiles/TzmDXTransFileIn.h"
 #include "soundfiles/WaveFile.h"
-#include "support/DataFolders.h"
 
 #include <cmath>
 #include <deque>
 #include <exception>
-#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -97,33 +92,14 @@ namespace {
         }
     }
 
-    // A sheet names its sound files without folders when they travel with it: the players and
-    // the cloud look in the sheet's folder, then in the program's "samples" folder.
-    void SetSoundFileFolders(TfDSP& form, const std::string& sheet)
-    {
-        const std::string folders = std::filesystem::absolute(sheet).parent_path().string() + ";"
-            + (ProgramFolder() / "samples").string();
-        for (const char* name : { "File1", "File2", "File3", "File4" })
-            if (auto* player = form.Node<TzmDXTransFileIn>(name))
-                player->SetzmDXAlternativePath(folders);
-        if (auto* cloud = form.Node<TzmDXTransCloud>("Cloud"))
-            cloud->SetzmDXAlternativePath(folders);
-    }
-
 } // namespace
 
 int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* err)
 {
-    // Posted calls of worker threads wait here until the render loop runs them.
-    QueuedGuiDispatcher gui;
-    const ScopedGuiDispatcher useGui(&gui);
-    TfDSP form;
     TzmDXRenderDevice device(nullptr);
     device.SetzmDXSampleRate(options.rate);
     device.SetzmDXSampleCountDSP(options.blockSize);
     device.SetzmDXOutputChannels(options.channels);
-    form.BindDeviceTo(device);
-
     if (!options.inputFile.empty()) {
         try {
             device.LoadCaptureWave(options.inputFile);
@@ -134,37 +110,14 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
         NoteInputRate(options.inputFile, options.rate, err);
     }
 
-    if (!options.sheetFile.empty()) {
-        const std::string& sheet = options.sheetFile;
-        SetSoundFileFolders(form, sheet);
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(sheet, ec)) {
-            std::fprintf(err, "nimbulodovo: cannot open the sheet %s: %s\n", sheet.c_str(),
-                std::filesystem::exists(sheet, ec) ? "not a file" : "no such file");
-            return 1;
-        }
-        try {
-            if (!form.LoadSheetFile(sheet)) {
-                std::fprintf(err, "nimbulodovo: the sheet %s was not loaded\n", sheet.c_str());
-                return 1;
-            }
-        } catch (const std::exception& e) {
-            std::fprintf(err, "nimbulodovo: %s: %s\n", sheet.c_str(), e.what());
-            return 1;
-        }
-    }
-
-    for (const std::string& assignment : options.assignments) {
-        try {
-            const AppliedAssignment applied = ApplyPropertyAssignment(form, assignment);
-            if (applied.changed)
-                std::fprintf(err, "nimbulodovo: note: %s is %s (asked for %s)\n",
-                    applied.path.c_str(), applied.result.c_str(), applied.requested.c_str());
-        } catch (const std::exception& e) {
-            std::fprintf(err, "nimbulodovo: --set %s: %s\n", assignment.c_str(), e.what());
-            return 2;
-        }
-    }
+    // Posted calls of worker threads wait here until the render loop runs them.
+    QueuedGuiDispatcher gui;
+    const ScopedGuiDispatcher useGui(&gui);
+    HeadlessForm built = BuildHeadlessForm([&device](TfDSP& f) { f.BindDeviceTo(device); },
+        options.sheetFile, options.assignments, err);
+    if (!built.form)
+        return built.exitStatus;
+    TfDSP& form = *built.form;
 
     // Saved before rendering: what was asked for, not what the performance moved.
     if (!options.saveSheetFile.empty() && !form.SaveSheetFile(options.saveSheetFile))

@@ -1,5 +1,6 @@
 // The program's entry point: the headless commands, and later the window program.
 #include "app/CommandLine.h"
+#include "app/PlayCommand.h"
 #include "app/ProgramClasses.h"
 #include "app/RenderCommand.h"
 #include "devices/AsioDeviceListing.h"
@@ -63,6 +64,8 @@ int main(int argc, char** argv)
         return DumpSheetFile(cl.file);
     case nd::CommandLine::Mode::Render:
         return nd::RunRenderCommand(cl.render, stdout, stderr);
+    case nd::CommandLine::Mode::Play:
+        return nd::RunPlayCommand(cl.play, stdout, stderr);
     case nd::CommandLine::Mode::Error:
         std::fprintf(stderr, "nimbulodovo: %s\n%s", cl.error.c_str(), nd::UsageText().c_str());
         return 2;

@@ -1,6 +1,7 @@
 #include "support/Dialogs.h"
 
 #include <cstdio>
+#include <string>
 
 namespace nd {
 namespace {
@@ -15,7 +16,25 @@ namespace {
         }
         void ShowError(const std::string& text, const std::string& title, int) override
         {
-            std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+            std::fprintf(stderr, "%s: %s\n", title.c_str(), AsLines(text).c_str());
+        }
+
+    private:
+        // The texts break their paragraphs with carriage returns, which a terminal would use to
+        // overwrite the line: each run of line breaks becomes one newline.
+        static std::string AsLines(const std::string& text)
+        {
+            std::string lines;
+            for (const char c : text) {
+                const bool isBreak = c == '\r' || c == '\n';
+                if (!isBreak)
+                    lines += c;
+                else if (!lines.empty() && lines.back() != '\n')
+                    lines += '\n';
+            }
+            while (!lines.empty() && lines.back() == '\n')
+                lines.pop_back();
+            return lines;
         }
     };
 

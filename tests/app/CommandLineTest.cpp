@@ -1,5 +1,5 @@
-// The command line: the modes it selects, the render settings it reads, and the errors that send
-// the user back to the usage text.
+// The command line: the modes it selects, the render and play settings it reads, and the errors
+// that send the user back to the usage text.
 #include "app/CommandLine.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +66,42 @@ namespace {
         EXPECT_TRUE(cl.render.inputFile.empty());
     }
 
+    TEST(CommandLine, playReadsTheDeviceTheTimeTheAssignmentsAndTheSheet)
+    {
+        using Device = PlayOptions::Device;
+        struct Case {
+            Args args;
+            Device device;
+            std::string deviceName;
+            double seconds;
+            Args assignments;
+            std::string sheet;
+        };
+        const Case cases[] = {
+            { { "--play" }, Device::Alsa, "default", 0.0, {}, "" },
+            { { "--play", "--device", "alsa" }, Device::Alsa, "default", 0.0, {}, "" },
+            { { "--device", "alsa:hw:CARD=PCH,DEV=0", "--play" }, Device::Alsa, "hw:CARD=PCH,DEV=0",
+                0.0, {}, "" },
+            { { "--play", "--device", "jack", "--seconds", "1.5" }, Device::Jack, "", 1.5, {}, "" },
+            { { "--play", "--device", "jack:studio", "My.NBX", "--set", "Cloud.zmDXGenerators=2",
+                  "--set", "VolOutL.zmDXVolumedB=0" },
+                Device::Jack, "studio", 0.0, { "Cloud.zmDXGenerators=2", "VolOutL.zmDXVolumedB=0" },
+                "My.NBX" },
+            { { "List.nbl", "--play" }, Device::Alsa, "default", 0.0, {}, "List.nbl" },
+        };
+        for (const Case& c : cases) {
+            const CommandLine cl = ParseCommandLine(c.args);
+            const std::string args = testing::PrintToString(c.args);
+            ASSERT_EQ(cl.mode, CommandLine::Mode::Play) << args << ": " << cl.error;
+            EXPECT_EQ(cl.play.device, c.device) << args;
+            EXPECT_EQ(cl.play.deviceName, c.deviceName) << args;
+            EXPECT_DOUBLE_EQ(cl.play.seconds, c.seconds) << args;
+            EXPECT_EQ(cl.play.assignments, c.assignments) << args;
+            EXPECT_EQ(cl.play.sheetFile, c.sheet) << args;
+            EXPECT_TRUE(cl.render.assignments.empty()) << args;
+        }
+    }
+
     TEST(CommandLine, missingOrBadValuesAreErrorsThatNameTheOption)
     {
         struct Case {
@@ -94,6 +130,19 @@ namespace {
             { { "--render", "o.wav", "--seconds", "1", "a.nbx", "b.nbx" }, "only one file" },
             { { "--seconds", "1", "a.nbx" }, "--seconds is an option of --render" },
             { { "--dump", "a.nbx", "--bench" }, "--bench is an option of --render" },
+            { { "--play", "--device" }, "--device needs" },
+            { { "--play", "--device", "oss" }, "--device needs" },
+            { { "--play", "--device", "alsa:" }, "--device needs" },
+            { { "--play", "--device", "jack:" }, "--device needs" },
+            { { "--play", "--device", "Jack" }, "--device needs" },
+            { { "--play", "--seconds", "0" }, "--seconds needs" },
+            { { "--play", "--set", "Cloud" }, "Cloud" },
+            { { "--play", "--bench" }, "--bench is an option of --render" },
+            { { "--play", "--rate", "48000" }, "--rate is an option of --render" },
+            { { "--render", "o.wav", "--seconds", "1", "--device", "jack" },
+                "--device is an option of --play" },
+            { { "--device", "jack", "a.nbx" }, "--device is an option of --play" },
+            { { "--play", "a.nbx", "b.nbx" }, "only one file" },
         };
         for (const Case& c : cases) {
             const CommandLine cl = ParseCommandLine(c.args);
@@ -106,8 +155,9 @@ namespace {
     TEST(CommandLine, theUsageTextShowsEveryRenderOption)
     {
         const std::string usage = UsageText();
-        for (const char* option : { "--render", "--seconds", "--input", "--rate", "--block",
-                 "--channels", "--set", "--bench", "--dump", "--list-devices" })
+        for (const char* option :
+            { "--render", "--seconds", "--input", "--rate", "--block", "--channels", "--set",
+                "--bench", "--play", "--device", "--dump", "--list-devices" })
             EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 

@@ -1,0 +1,227 @@
+#include "app/PlayCommand.h"
+
+#include "app/HeadlessForm.h"
+#include "app/StandardGraph.h"
+#include "devices/TzmDXASIO.h"
+#include "devices/TzmDXDSP.h"
+#include "engine/LevelFunctions.h"
+#include "engine/QueuedGuiDispatcher.h"
+#include "engine/TzmDXTimer.h"
+#include "nodes/TzmDXAnalysePeak.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <vector>
+
+namespace nd {
+namespace {
+
+    using Clock = std::chrono::steady_clock;
+
+    // How long a signal may wait for the loop to notice it.
+    constexpr std::chrono::milliseconds kSignalCheck { 50 };
+
+    // Set by the signal handler: only a lock-free atomic store happens there.
+    std::atomic<bool> stopRequested { false };
+    static_assert(std::atomic<bool>::is_always_lock_free);
+
+    void RequestStop(int) { stopRequested.store(true, std::memory_order_relaxed); }
+
+    // SIGINT and SIGTERM ask the loop to stop while the command runs; the previous handlers
+    // come back after it.
+    class StopSignals {
+    public:
+        StopSignals()
+        {
+            stopRequested.store(false, std::memory_order_relaxed);
+            struct sigaction action { };
+            action.sa_handler = RequestStop;
+            sigemptyset(&action.sa_mask);
+            sigaction(SIGINT, &action, &previousInt_);
+            sigaction(SIGTERM, &action, &previousTerm_);
+        }
+        ~StopSignals()
+        {
+            sigaction(SIGINT, &previousInt_, nullptr);
+            sigaction(SIGTERM, &previousTerm_, nullptr);
+        }
+        StopSignals(const StopSignals&) = delete;
+        StopSignals& operator=(const StopSignals&) = delete;
+
+    private:
+        struct sigaction previousInt_ { };
+        struct sigaction previousTerm_ { };
+    };
+
+    bool IsLoadList(const std::string& file)
+    {
+        std::string ext = file.size() >= 4 ? file.substr(file.size() - 4) : std::string();
+        std::transform(ext.begin(), ext.end(), ext.begin(),
+            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return ext == ".nbl";
+    }
+
+    std::string DeviceLabel(const PlayOptions& options)
+    {
+        if (options.device == PlayOptions::Device::Alsa)
+            return "alsa:" + options.deviceName;
+        return options.deviceName.empty() ? "jack" : "jack:" + options.deviceName;
+    }
+
+    // The index of the PCM called name in the list, or -1.
+    int FindPcm(const std::vector<PcmDeviceEntry>& pcms, const std::string& name)
+    {
+        const auto it = std::find_if(
+            pcms.begin(), pcms.end(), [&name](const PcmDeviceEntry& e) { return e.name == name; });
+        return it == pcms.end() ? -1 : static_cast<int>(it - pcms.begin());
+    }
+
+    // Plays on the PCM called name in the first output pair and, when it captures too, records
+    // from it in the first input pair; no other pair is used.
+    bool ChoosePcm(TzmDXDSP& dx, const std::string& name, std::FILE* err)
+    {
+        const std::vector<PcmDeviceEntry> outputs = dx.OutputDevices();
+        const int output = FindPcm(outputs, name);
+        if (output < 0) {
+            std::string names;
+            for (const PcmDeviceEntry& e : outputs)
+                names += (names.empty() ? "" : ", ") + e.name;
+            std::fprintf(err, "nimbulodovo: there is no ALSA output PCM %s; there are: %s\n",
+                name.c_str(), names.empty() ? "none" : names.c_str());
+            return false;
+        }
+        const int input = FindPcm(dx.InputDevices(), name); // -1 is kDXDeviceNone
+        for (int pair = 0; pair < kDXMaxPairs; ++pair) {
+            dx.SetOutputDeviceNo(pair, pair == 0 ? output : kDXDeviceNone);
+            dx.SetInputDeviceNo(pair, pair == 0 ? input : kDXDeviceNone);
+        }
+        return true;
+    }
+
+    // The loudest output since playing started, from the output meters' hold levels: a hold
+    // outlasts several graphics ticks, so reading it once per tick misses no peak.
+    class OutputPeak {
+    public:
+        explicit OutputPeak(const TfDSP& form)
+        {
+            for (const std::string& name : StandardOutputMeterNames())
+                if (auto* meter = form.Node<TzmDXAnalysePeak>(name))
+                    meters_.push_back(meter);
+        }
+        void Update()
+        {
+            for (const TzmDXAnalysePeak* meter : meters_)
+                if (meter->zmDXHoldLevel() > peak_) {
+                    peak_ = meter->zmDXHoldLevel();
+                    db0Level_ = meter->zmDXdb0Level();
+                }
+        }
+        std::string Text() const
+        {
+            if (peak_ == 0)
+                return "the output was silent";
+            char text[48];
+            std::snprintf(text, sizeof text, "output peak %.1f dB", LevelToDb(peak_, db0Level_));
+            return text;
+        }
+
+    private:
+        std::vector<const TzmDXAnalysePeak*> meters_;
+        TDXSample32 peak_ = 0;
+        TDXSample32 db0Level_ = 0;
+    };
+
+    void ChooseJackServer(TzmDXASIO& asio, const std::string& server)
+    {
+        // The list holds the default server, then the one named: the last entry is the one.
+        asio.SetServerNames(server.empty() ? std::vector<std::string>() : std::vector { server });
+        asio.SetzmDXDeviceNo(static_cast<int>(asio.Drivers().size()) - 1);
+    }
+
+} // namespace
+
+int RunPlayCommand(const PlayOptions& options, std::FILE* out, std::FILE* err)
+{
+    if (IsLoadList(options.sheetFile)) {
+        std::fprintf(err,
+            "nimbulodovo: %s: playing a load list (.nbl) is not supported yet; give a sheet "
+            "(.nbx)\n",
+            options.sheetFile.c_str());
+        return 2;
+    }
+    const StopSignals signals;
+    const bool useJack = options.device == PlayOptions::Device::Jack;
+    const std::string label = DeviceLabel(options);
+
+    // The devices' reports and the graphics timer's ticks wait here for the loop below.
+    QueuedGuiDispatcher gui;
+    const ScopedGuiDispatcher useGui(&gui);
+    HeadlessForm built = BuildHeadlessForm([useJack](TfDSP& f) { f.BindDevice(useJack); },
+        options.sheetFile, options.assignments, err);
+    if (!built.form)
+        return built.exitStatus;
+    TfDSP& form = *built.form;
+    if (useJack)
+        ChooseJackServer(form.ASIO(), options.deviceName);
+    else if (!ChoosePcm(form.DirectX(), options.deviceName, err))
+        return 1;
+    if (stopRequested.load(std::memory_order_relaxed)) {
+        std::fputs("nimbulodovo: interrupted before playing\n", out);
+        return 0;
+    }
+
+    TzmDXDSPCustom& device = form.ActiveDevice();
+    device.SetzmDXDSPOn(true); // a failure is reported through the dialogs
+    if (!device.GetzmDXDSPOn()) {
+        std::fprintf(err, "nimbulodovo: cannot play on %s\n", label.c_str());
+        return 1;
+    }
+    TzmDXTimer& timer = form.GrafikFileTimer();
+    timer.SetzmDXEnabled(true);
+    std::fprintf(out, "nimbulodovo: playing on %s at %d Hz in blocks of %d samples\n",
+        label.c_str(), static_cast<int>(device.GetzmDXSampleRate()),
+        static_cast<int>(device.GetzmDXSampleCountDSP()));
+    std::fflush(out);
+
+    OutputPeak peak(form);
+    const Clock::time_point started = Clock::now();
+    const Clock::time_point deadline = started
+        + std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(options.seconds));
+    const char* why = "interrupted";
+    bool lost = false;
+    for (;;) {
+        if (stopRequested.load(std::memory_order_relaxed))
+            break;
+        std::chrono::milliseconds wait = kSignalCheck;
+        if (options.seconds > 0.0) {
+            const Clock::time_point now = Clock::now();
+            if (now >= deadline) {
+                why = "the time is up";
+                break;
+            }
+            wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
+        }
+        if (gui.WaitForCall(wait))
+            gui.RunPending();
+        peak.Update();
+        if (!device.GetzmDXDSPOn()) {
+            why = "the device stopped";
+            lost = true;
+            break;
+        }
+    }
+    device.SetzmDXDSPOn(false);
+    timer.SetzmDXEnabled(false);
+    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    peak.Update();
+    std::fprintf(lost ? err : out, "nimbulodovo: stopped after %.1f s (%s); %s\n", seconds, why,
+        peak.Text().c_str());
+    return lost ? 1 : 0;
+}
+
+} // namespace nd

@@ -1,0 +1,23 @@
+// The "--play" command: the whole program graph live on a sound device, without a window, until
+// the time is up or SIGINT/SIGTERM arrives.
+// Thread: GUI (the program's main thread); may allocate and block. Installs handlers for SIGINT
+// and SIGTERM while it runs (they only set a flag).
+#pragma once
+
+#include "app/CommandLine.h"
+
+#include <cstdio>
+
+namespace nd {
+
+// Runs the command: builds the graph on the chosen device, loads the sheet, applies the
+// assignments, starts the device and runs the GUI thread's posted calls (the graphics timer's
+// ticks, the devices' reports) until the time is up or a signal asks to stop; then stops the
+// device. Nothing is saved. One line on out when playing starts (device, rate, block size) and
+// one when it stops; errors on err (the devices' own reports arrive there through the dialogs).
+// Returns the exit status: 0 when it played and stopped as asked (interrupted included); 1 when
+// the sheet cannot be read or the device is unknown, does not start or is lost while playing;
+// 2 for a load list (not playable yet) or an assignment that does not fit the graph.
+int RunPlayCommand(const PlayOptions& options, std::FILE* out, std::FILE* err);
+
+} // namespace nd
