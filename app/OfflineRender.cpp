@@ -45,6 +45,8 @@ OfflineRenderResult RenderToWave(TzmDXRenderDevice& device, QueuedGuiDispatcher&
                                   capture.begin() + last * captureChannels),
                 captureChannels);
         }
+        if (settings.awaitSources)
+            settings.awaitSources();
         device.Render(n);
         if (device.RealTimeFactor() > 0.0)
             result.computeSeconds += static_cast<double>(n) / rate / device.RealTimeFactor();

@@ -21,6 +21,10 @@ struct OfflineRenderSettings {
     // ticks drive follows the sound rather than the machine's speed.
     std::function<void()> tick;
     int tickMs = 50;
+    // Called before each chunk: waits until the graph's sources that read ahead on other threads
+    // (the file players' disk threads) are ready, since a render runs far faster than they would
+    // have to keep up in real time.
+    std::function<void()> awaitSources;
     // Called after each chunk with the frames done so far and the total.
     std::function<void(std::int64_t done, std::int64_t total)> progress;
 };

@@ -2,17 +2,21 @@
 
 #include "app/HeadlessForm.h"
 #include "app/OfflineRender.h"
+#include "app/TfDSP.h"
 #include "devices/TzmDXRenderDevice.h"
 #include "engine/QueuedGuiDispatcher.h"
 #include "engine/TzmDXTimer.h"
 #include "granular/GranularLimits.h"
 #include "granular/TzmDXTransGranulCustom.h"
+#include "soundfiles/TzmDXTransFileIn.h"
 #include "soundfiles/WaveFile.h"
 
+#include <chrono>
 #include <cmath>
 #include <deque>
 #include <exception>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace nd {
@@ -92,6 +96,22 @@ namespace {
         }
     }
 
+    // Waits until every playing file player has its read-ahead in memory. A player whose disk
+    // cannot deliver (a failing drive, a stalled decoder) holds each chunk back for at most the
+    // limit, so the render still ends.
+    void AwaitFilePlayers(const TfDSP& form)
+    {
+        constexpr auto kLimit = std::chrono::milliseconds(250);
+        const auto deadline = std::chrono::steady_clock::now() + kLimit;
+        for (const Component* c : form.Components()) {
+            const auto* player = As<TzmDXTransFileIn>(c);
+            if (!player || !player->zmDXPlay())
+                continue;
+            while (!player->ReadAheadReady() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
+
 } // namespace
 
 int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* err)
@@ -127,6 +147,7 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
     TzmDXTimer& timer = form.GrafikFileTimer();
     settings.tickMs = static_cast<int>(timer.zmDXInterval());
     settings.tick = [&timer] { timer.DoTimer(); };
+    settings.awaitSources = [&form] { AwaitFilePlayers(form); };
     ProgressBar bar(err, options.rate);
     if (::isatty(::fileno(err)))
         settings.progress = [&bar](std::int64_t done, std::int64_t total) { bar(done, total); };

@@ -1,7 +1,9 @@
 // Rendering a graph into a wave file in chunks: capture input and output stay in step across
-// chunk borders, the GUI thread's posted calls run between chunks, and equal graphs give equal
-// files.
+// chunk borders, the GUI thread's posted calls run between chunks, equal graphs give equal
+// files, and file players keep up at render speed.
 #include "app/OfflineRender.h"
+#include "app/CommandLine.h"
+#include "app/RenderCommand.h"
 
 #include "devices/SignalMeasures.h"
 #include "engine/ProgramRandom.h"
@@ -134,6 +136,45 @@ namespace {
         TWaveFileInfo info;
         const auto samples = ReadBack(PathOf("a.wav"), info);
         EXPECT_FALSE(test::IsSilent(samples)) << "grains of the oscillator sound";
+    }
+
+} // namespace
+} // namespace nd
+
+namespace nd {
+namespace {
+
+    // A render runs many times faster than real time; the file players' disk threads must still
+    // deliver every frame, or the sound has holes where the source has none.
+    TEST_F(OfflineRender, aFilePlayerDeliversEveryFrameAtRenderSpeed)
+    {
+        const std::string source = PathOf("tone.wav");
+        {
+            RenderWaveWriter writer(source, 1, 44100, RenderSampleFormat::Pcm16);
+            std::vector<std::int32_t> tone(3 * 44100);
+            for (std::size_t n = 0; n < tone.size(); ++n)
+                tone[n] = (n % 100) < 50 ? 8000 : -8000; // never zero
+            writer.Append(tone);
+            writer.Finish();
+        }
+        RenderOptions options;
+        options.outputFile = PathOf("played.wav");
+        options.seconds = 2.5;
+        options.assignments
+            = { "File1.zmDXFilename=" + source, "File1.zmDXPlay=true", "VolFile1.zmDXVolumedB=0",
+                  "PanFile1.zmDXPan=0.5", "VolThruL.zmDXVolumedB=0", "VolOutL.zmDXVolumedB=0" };
+        std::FILE* quiet = std::tmpfile();
+        ASSERT_EQ(RunRenderCommand(options, quiet, quiet), 0);
+        std::fclose(quiet);
+
+        TWaveFileInfo info;
+        const std::vector<std::int16_t> out = ReadBack(options.outputFile, info);
+        ASSERT_EQ(info.FrameCount, static_cast<std::int64_t>(2.5 * 44100));
+        // After the player's fade-in, every left sample sounds.
+        std::int64_t silent = 0;
+        for (std::size_t n = 44100 / 10; n < static_cast<std::size_t>(info.FrameCount); ++n)
+            silent += out[n * info.Format.Channels] == 0;
+        EXPECT_EQ(silent, 0);
     }
 
 } // namespace
