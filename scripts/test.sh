@@ -20,11 +20,17 @@ phase() {
 }
 trap 'rm -f "$summary"' EXIT
 
+# configure_and_build DIR [TARGET] -- CMAKE_OPTIONS...
 configure_and_build() {
-  local dir=$1
+  local dir=$1 target=all
+  shift
+  if [ "$1" != "--" ]; then
+    target=$1
+    shift
+  fi
   shift
   cmake -S . -B "$dir" -G Ninja -Wno-dev -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
+  cmake --build "$dir" -j "$jobs" --target "$target"
 }
 
 # The device tests play through a dummy JACK server (and ALSA routed to it).
@@ -46,22 +52,23 @@ run_suites() {
 }
 
 phase "plain build"
-configure_and_build build
+configure_and_build build --
 run_ctest build
 
 phase "AddressSanitizer + UBSan"
-configure_and_build build-asan -DND_SANITIZE=address -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DND_BUILD_BENCH=OFF
+# Line tables (-g1) are all a sanitizer report needs, and build faster than full debug data.
+configure_and_build build-asan -- -DND_SANITIZE=address -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DND_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 run_suites build-asan
 
 phase "ThreadSanitizer (engine suites)"
-configure_and_build build-tsan -DND_SANITIZE=thread -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DND_BUILD_APP=OFF -DND_BUILD_BENCH=OFF \
+configure_and_build build-tsan -- -DND_SANITIZE=thread -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DND_BUILD_APP=OFF -DND_BUILD_BENCH=OFF \
   -DND_TEST_SUITES="${engine_suites// /;}"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_suites build-tsan
 
 phase "fuzz targets (${fuzz_seconds}s each)"
-configure_and_build build-fuzz -DND_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
+configure_and_build build-fuzz nd_fuzz_targets -- -DND_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DND_BUILD_TESTS=OFF -DND_BUILD_APP=OFF -DND_BUILD_BENCH=OFF
 fuzz_passed=0
 fuzz_failed=0
