@@ -1,11 +1,10 @@
 // The audio thread pulls a delay node while the GUI thread rebuilds its window table, grows its
 // ring and moves its delay; run under ThreadSanitizer and AddressSanitizer this catches a table
 // or ring handed over unprotected, freed while in use, or read beyond its end.
+#include "AudioCycleThread.h"
 #include "TableTestKit.h"
 
 #include <gtest/gtest.h>
-
-#include <thread>
 
 namespace nd::test {
 namespace {
@@ -22,18 +21,10 @@ namespace {
         delay->SetzmDXMorphTime(0.01);
         delay->SetRunning(true);
 
-        std::atomic<bool> stop { false };
-        std::atomic<long> cycles { 0 };
-        volatile std::int64_t sink = 0; // keeps the reads from being optimised away
-        std::thread audio([&] {
-            bool toggle = false;
-            while (!stop.load()) {
-                toggle = !toggle;
-                const std::int32_t* block = delay->GetOutput(64, toggle);
-                const TableSlot& window = delay->ActiveTable(); // what a grain engine reads
-                sink = block[63] + window.data[window.length - 1];
-                cycles.fetch_add(1);
-            }
+        AudioCycleThread audio([&](bool toggle) -> std::int64_t {
+            const std::int32_t* block = delay->GetOutput(64, toggle);
+            const TableSlot& window = delay->ActiveTable(); // what a grain engine reads
+            return block[63] + window.data[window.length - 1];
         });
 
         TDXMsg tick = MakeMsg("M_Timer1");
@@ -44,16 +35,10 @@ namespace {
             delay->SetzmDXDelaySampleCount(i * 37 % (16 + 40 * i));
             if (i % 10 == 0)
                 delay->MessageReceive(nullptr, tick);
-            // Let the audio side take what was offered now and then, as real cycles would.
-            const long seen = cycles.load();
-            while (i % 7 == 0 && cycles.load() < seen + 2)
-                std::this_thread::yield();
+            if (i % 7 == 0)
+                audio.AwaitCycles(); // now and then, as real cycles would
         }
-        const long seen = cycles.load();
-        while (cycles.load() < seen + 2)
-            std::this_thread::yield();
-        stop = true;
-        audio.join();
+        audio.Stop();
 
         EXPECT_EQ(delay->RingLength(), 16 + 40 * 300);
         EXPECT_EQ(delay->ActiveTable().length, 16 + 300 % 50);

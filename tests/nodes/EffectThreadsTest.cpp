@@ -1,15 +1,13 @@
 // The audio thread pulls a pitch shifter and a reverb while the GUI thread grows their rings and
 // lines and moves their settings; under ThreadSanitizer and AddressSanitizer this catches memory
 // handed over unprotected, freed while in use, or read beyond its end.
+#include "AudioCycleThread.h"
 #include "TableTestKit.h"
 
 #include "nodes/TzmDXTransPitch.h"
 #include "nodes/TzmDXTransReverb.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <thread>
 
 namespace nd::test {
 namespace {
@@ -31,17 +29,8 @@ namespace {
         reverb->SetzmDXMorphTime(0.01);
         reverb->SetRunning(true);
 
-        std::atomic<bool> stop { false };
-        std::atomic<long> cycles { 0 };
-        volatile std::int64_t sink = 0; // keeps the reads from being optimised away
-        std::thread audio([&] {
-            bool toggle = false;
-            while (!stop.load()) {
-                toggle = !toggle;
-                sink = reverb->GetOutput(64, toggle)[63];
-                cycles.fetch_add(1);
-            }
-        });
+        AudioCycleThread audio(
+            [&](bool toggle) -> std::int64_t { return reverb->GetOutput(64, toggle)[63]; });
 
         TDXMsg tick = MakeMsg("M_Timer1");
         constexpr int kSteps = 100;
@@ -56,16 +45,10 @@ namespace {
                 pitch->MessageReceive(nullptr, tick);
                 reverb->MessageReceive(nullptr, tick);
             }
-            // Let the audio side take what was offered now and then, as real cycles would.
-            const long seen = cycles.load();
-            while (i % 7 == 0 && cycles.load() < seen + 2)
-                std::this_thread::yield();
+            if (i % 7 == 0)
+                audio.AwaitCycles(); // now and then, as real cycles would
         }
-        const long seen = cycles.load();
-        while (cycles.load() < seen + 2)
-            std::this_thread::yield();
-        stop = true;
-        audio.join();
+        audio.Stop();
 
         EXPECT_EQ(pitch->RingLength(), 16 + 37 * kSteps);
         EXPECT_EQ(pitch->Shifter().RingLength(), 16 + 37 * kSteps);

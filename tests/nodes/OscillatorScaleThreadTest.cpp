@@ -2,6 +2,7 @@
 // builds new waveforms and curves, moves the pitch and the ratio and stops the glide; under
 // ThreadSanitizer and AddressSanitizer this catches a table or curve handed over unprotected,
 // freed while in use, or read beyond its end.
+#include "AudioCycleThread.h"
 #include "TableTestKit.h"
 
 #include "nodes/TzmDXTransDCO.h"
@@ -10,9 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <string>
-#include <thread>
 
 namespace nd::test {
 namespace {
@@ -34,18 +33,8 @@ namespace {
             node->SetzmDXMorphTime(0.01);
         scale->SetRunning(true);
 
-        std::atomic<bool> stop { false };
-        std::atomic<long> cycles { 0 };
-        volatile std::int64_t sink = 0; // keeps the reads from being optimised away
-        std::thread audio([&] {
-            bool toggle = false;
-            while (!stop.load()) {
-                toggle = !toggle;
-                const std::int32_t* block = scale->GetOutput(64, toggle);
-                sink = block[63];
-                cycles.fetch_add(1);
-            }
-        });
+        AudioCycleThread audio(
+            [&](bool toggle) -> std::int64_t { return scale->GetOutput(64, toggle)[63]; });
 
         TDXMsg tick = MakeMsg("M_Timer1");
         TDXMsg morphStop = MakeMsg("M_MorphCommand");
@@ -66,16 +55,10 @@ namespace {
                     node->MessageReceive(nullptr, morphStop);
                 }
             }
-            // Let the audio side take what was offered now and then, as real cycles would.
-            const long seen = cycles.load();
-            while (i % 7 == 0 && cycles.load() < seen + 2)
-                std::this_thread::yield();
+            if (i % 7 == 0)
+                audio.AwaitCycles(); // now and then, as real cycles would
         }
-        const long seen = cycles.load();
-        while (cycles.load() < seen + 2)
-            std::this_thread::yield();
-        stop = true;
-        audio.join();
+        audio.Stop();
 
         EXPECT_EQ(dco->ActiveTable().length, 16 + 120 % 70);
         std::vector<std::int32_t> expected(16 + 120 % 70);
