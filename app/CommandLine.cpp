@@ -40,12 +40,12 @@ namespace {
 
     unsigned CommandsOf(const std::string& a)
     {
-        if (a == "--seconds" || a == "--set")
+        if (a == "--seconds" || a == "--set" || a == "--builtin")
             return kOfRender | kOfPlay;
-        if (a == "--device")
+        if (a == "--device" || a == "--save-state")
             return kOfPlay;
         if (a == "--input" || a == "--rate" || a == "--block" || a == "--channels" || a == "--bench"
-            || a == "--save-sheet")
+            || a == "--save-sheet" || a == "--memo")
             return kOfRender;
         return 0;
     }
@@ -89,6 +89,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
     RenderOptions& r = cl.render;
     double seconds = 0.0; // 0: not given
     std::vector<std::string> assignments;
+    std::string builtinSheet;
     std::vector<std::string> commandOptions; // to refuse those given without their command
     auto fail = [&cl](std::string why) {
         cl.mode = CommandLine::Mode::Error;
@@ -165,12 +166,22 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
             if (eq == std::string::npos || dot == std::string::npos || dot == 0 || dot + 1 >= eq)
                 return fail("--set needs NODE.PROPERTY=VALUE, not \"" + assignment + "\"");
             assignments.push_back(assignment);
+        } else if (a == "--builtin") {
+            if (!hasValue || args[i + 1].empty() || args[i + 1][0] == '-')
+                return fail("--builtin needs the name of a built-in sheet");
+            builtinSheet = args[++i];
         } else if (a == "--bench") {
             r.bench = true;
         } else if (a == "--save-sheet") {
             if (!hasValue || args[i + 1].empty() || args[i + 1][0] == '-')
                 return fail("--save-sheet needs the sheet file to write");
             r.saveSheetFile = args[++i];
+        } else if (a == "--memo") {
+            if (!hasValue)
+                return fail("--memo needs the text to keep with the sheet");
+            r.memo = args[++i];
+        } else if (a == "--save-state") {
+            cl.play.saveState = true;
         } else if (!a.empty() && a[0] == '-') {
             return fail("unknown option " + a);
         } else if (cl.file.empty()) {
@@ -186,16 +197,22 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
         for (const std::string& option : commandOptions)
             if ((CommandsOf(option) & command) == 0)
                 return fail(option + " is an option of " + CommandsText(CommandsOf(option)));
+    if (!builtinSheet.empty() && !cl.file.empty())
+        return fail("--builtin loads a sheet: it cannot be given with the file " + cl.file);
     if (cl.mode == CommandLine::Mode::Render) {
         if (seconds == 0.0)
             return fail("--render needs --seconds");
+        if (!r.memo.empty() && r.saveSheetFile.empty())
+            return fail("--memo is kept with a saved sheet: give --save-sheet");
         r.seconds = seconds;
         r.assignments = std::move(assignments);
         r.sheetFile = cl.file;
+        r.builtinSheet = builtinSheet;
     } else if (cl.mode == CommandLine::Mode::Play) {
         cl.play.seconds = seconds;
         cl.play.assignments = std::move(assignments);
         cl.play.sheetFile = cl.file;
+        cl.play.builtinSheet = builtinSheet;
     }
     return cl;
 }
@@ -209,16 +226,22 @@ std::string UsageText()
            "         --rate R          sample rate (default 44100)\n"
            "         --block N         block size in samples (default 256)\n"
            "         --channels C      output channels written (default 2)\n"
+           "         --builtin NAME    load the built-in sheet NAME instead of SHEET.nbx\n"
+           "                           (NEWRESET, NEWMUTE, NEWTHRU, NEWTOBLA, NEWNEWBIE, ...)\n"
            "         --set NODE.PROPERTY=VALUE   change a property after the sheet loads\n"
            "                           (repeatable; e.g. Cloud.zmDXPDelay.OffSet=0.5)\n"
            "         --bench           print the real-time factor and grain statistics\n"
            "         --save-sheet S.nbx  also save the settings rendered as a sheet\n"
+           "         --memo TEXT       a note kept with the saved sheet\n"
            "       nimbulodovo --play [options] [SHEET.nbx]\n"
            "                     play the whole program live on a sound device until the time is\n"
-           "                     up or Ctrl-C; nothing is saved:\n"
+           "                     up or Ctrl-C, starting from the start sheet as the program does;\n"
+           "                     nothing is saved unless asked:\n"
            "         --device alsa[:PCM] | jack[:SERVER]   the device (default alsa:default)\n"
            "         --seconds S       stop after S seconds\n"
-           "         --set NODE.PROPERTY=VALUE   as for --render\n"
+           "         --save-state      on stopping, keep the sound as the start sheet and the\n"
+           "                           options, as closing the program does\n"
+           "         --builtin NAME, --set NODE.PROPERTY=VALUE   as for --render\n"
            "       nimbulodovo --dump FILE.nbx   print the blocks and values of a sheet\n"
            "       nimbulodovo --list-devices    list the sound devices (ALSA PCMs, JACK servers)\n"
            "       nimbulodovo --version | --help\n";

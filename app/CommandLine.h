@@ -18,7 +18,9 @@ struct RenderOptions {
     std::vector<std::string> assignments; // "NODE.PROPERTY=VALUE", applied in order
     bool bench = false;
     std::string sheetFile; // empty: the graph as built
+    std::string builtinSheet; // a built-in sheet loaded instead of sheetFile; empty: none
     std::string saveSheetFile; // empty: nothing saved; else the settings rendered, as a sheet
+    std::string memo; // the note kept with the saved sheet
 };
 
 // The settings of "--play": the whole program live on a sound device, without a window.
@@ -29,6 +31,8 @@ struct PlayOptions {
     double seconds = 0.0; // 0: until interrupted
     std::vector<std::string> assignments; // "NODE.PROPERTY=VALUE", applied in order
     std::string sheetFile; // a sheet or a load list; empty: the graph as built
+    std::string builtinSheet; // a built-in sheet loaded instead of sheetFile; empty: none
+    bool saveState = false; // on stopping: the start sheet and the options, as on closing
 };
 
 struct CommandLine {

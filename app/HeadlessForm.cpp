@@ -1,6 +1,11 @@
 #include "app/HeadlessForm.h"
 
+#include "app/OptionsStore.h"
+#include "app/ProgramBuiltinSheets.h"
 #include "app/PropertyAssignment.h"
+#include "app/TzmNimbuloProps.h"
+#include "engine/BuiltinSheets.h"
+#include "engine/TzmDXStreamLoad.h"
 #include "granular/TzmDXTransCloud.h"
 #include "soundfiles/TzmDXTransFileIn.h"
 #include "support/DataFolders.h"
@@ -11,12 +16,12 @@
 namespace nd {
 namespace {
 
+    std::string SamplesFolder() { return (ProgramFolder() / "samples").string(); }
+
     // A sheet names its sound files without folders when they travel with it: the players and
     // the cloud look in the sheet's folder, then in the program's "samples" folder.
-    void SetSoundFileFolders(TfDSP& form, const std::string& sheet)
+    void SetSoundFileFolders(TfDSP& form, const std::string& folders)
     {
-        const std::string folders = std::filesystem::absolute(sheet).parent_path().string() + ";"
-            + (ProgramFolder() / "samples").string();
         for (const char* name : { "File1", "File2", "File3", "File4" })
             if (auto* player = form.Node<TzmDXTransFileIn>(name))
                 player->SetzmDXAlternativePath(folders);
@@ -26,7 +31,8 @@ namespace {
 
     bool LoadSheet(TfDSP& form, const std::string& sheet, std::FILE* err)
     {
-        SetSoundFileFolders(form, sheet);
+        SetSoundFileFolders(
+            form, std::filesystem::absolute(sheet).parent_path().string() + ";" + SamplesFolder());
         std::error_code ec;
         if (!std::filesystem::is_regular_file(sheet, ec)) {
             std::fprintf(err, "nimbulodovo: cannot open the sheet %s: %s\n", sheet.c_str(),
@@ -40,6 +46,33 @@ namespace {
             }
         } catch (const std::exception& e) {
             std::fprintf(err, "nimbulodovo: %s: %s\n", sheet.c_str(), e.what());
+            return false;
+        }
+        return true;
+    }
+
+    // Through Open, whose load-end check refuses a sheet cut short, as for a file.
+    bool LoadBuiltinSheet(TfDSP& form, const std::string& name, std::FILE* err)
+    {
+        SetSoundFileFolders(form, SamplesFolder());
+        TzmDXStreamLoad& open = form.Open();
+        if (!FindBuiltinSheet(name, open.zmResourceType())) {
+            std::string names;
+            for (const std::string& known : ProgramBuiltinSheetNames())
+                names += (names.empty() ? "" : ", ") + known;
+            std::fprintf(err, "nimbulodovo: there is no built-in sheet %s; there are: %s\n",
+                name.c_str(), names.c_str());
+            return false;
+        }
+        open.SetzmResourceName(name);
+        try {
+            if (!open.LoadFromResource()) {
+                std::fprintf(
+                    err, "nimbulodovo: the built-in sheet %s was not loaded\n", name.c_str());
+                return false;
+            }
+        } catch (const std::exception& e) {
+            std::fprintf(err, "nimbulodovo: the built-in sheet %s: %s\n", name.c_str(), e.what());
             return false;
         }
         return true;
@@ -63,17 +96,26 @@ namespace {
 
 } // namespace
 
-HeadlessForm BuildHeadlessForm(const std::function<void(TfDSP&)>& bind,
-    const std::string& sheetFile, const std::vector<std::string>& assignments, std::FILE* err)
+HeadlessForm BuildHeadlessForm(
+    const std::function<void(TfAction&)>& bind, const HeadlessFormRequest& request, std::FILE* err)
 {
     HeadlessForm result;
-    auto form = std::make_unique<TfDSP>();
+    auto form = std::make_unique<TfAction>();
     bind(*form);
-    if (!sheetFile.empty() && !LoadSheet(*form, sheetFile, err)) {
+    if (request.programStart) {
+        OptionsStore().Read(form->Opt(), err);
+        form->FirstShow("");
+    }
+    bool loaded = true;
+    if (!request.sheetFile.empty())
+        loaded = LoadSheet(*form, request.sheetFile, err);
+    else if (!request.builtinSheet.empty())
+        loaded = LoadBuiltinSheet(*form, request.builtinSheet, err);
+    if (!loaded) {
         result.exitStatus = 1;
         return result;
     }
-    if (!ApplyAssignments(*form, assignments, err)) {
+    if (!ApplyAssignments(*form, request.assignments, err)) {
         result.exitStatus = 2;
         return result;
     }

@@ -3,7 +3,7 @@
 // Thread: GUI (the program's main thread); file I/O, may allocate.
 #pragma once
 
-#include "app/TfDSP.h"
+#include "app/TfAction.h"
 
 #include <cstdio>
 #include <functional>
@@ -14,15 +14,26 @@
 namespace nd {
 
 struct HeadlessForm {
-    std::unique_ptr<TfDSP> form; // null when a step failed
+    std::unique_ptr<TfAction> form; // null when a step failed
     int exitStatus = 0; // 1: the sheet could not be read or loaded; 2: an assignment did not fit
 };
 
+struct HeadlessFormRequest {
+    std::string sheetFile; // empty: none
+    std::string builtinSheet; // loaded when sheetFile is empty; empty: none
+    std::vector<std::string> assignments; // "NODE.PROPERTY=VALUE", applied in order
+    // Start as the program does: the options are read and the start sheet loads before the
+    // sheet asked for; undo and the graphics timer run afterwards.
+    bool programStart = false;
+};
+
 // Builds the form (install the GUI dispatcher first: the graphics timer's thread needs it), lets
-// bind attach it to the command's device, loads sheetFile unless it is empty (its sound files
-// are looked for beside it, then in the program's "samples" folder) and applies the assignments
-// in order, noting on err every value the property adjusted. A failed step writes why to err.
-HeadlessForm BuildHeadlessForm(const std::function<void(TfDSP&)>& bind,
-    const std::string& sheetFile, const std::vector<std::string>& assignments, std::FILE* err);
+// bind attach it to the command's device, starts it as the program does when asked, loads the
+// sheet file (its sound files are looked for beside it, then in the program's "samples" folder)
+// or else the built-in sheet (its sound files in the "samples" folder), and applies the
+// assignments in order, noting on err every value the property adjusted. A failed step writes
+// why to err.
+HeadlessForm BuildHeadlessForm(
+    const std::function<void(TfAction&)>& bind, const HeadlessFormRequest& request, std::FILE* err);
 
 } // namespace nd

@@ -1,11 +1,14 @@
 #include "app/PlayCommand.h"
 
 #include "app/HeadlessForm.h"
+#include "app/OptionsStore.h"
 #include "app/StandardGraph.h"
+#include "app/TzmNimbuloProps.h"
 #include "devices/TzmDXASIO.h"
 #include "devices/TzmDXDSP.h"
 #include "engine/LevelFunctions.h"
 #include "engine/QueuedGuiDispatcher.h"
+#include "engine/TzmDXStreamSave.h"
 #include "engine/TzmDXTimer.h"
 #include "nodes/TzmDXAnalysePeak.h"
 
@@ -106,7 +109,7 @@ namespace {
     // outlasts several graphics ticks, so reading it once per tick misses no peak.
     class OutputPeak {
     public:
-        explicit OutputPeak(const TfDSP& form)
+        explicit OutputPeak(const TfAction& form)
         {
             for (const std::string& name : StandardOutputMeterNames())
                 if (auto* meter = form.Node<TzmDXAnalysePeak>(name))
@@ -142,6 +145,24 @@ namespace {
         asio.SetzmDXDeviceNo(static_cast<int>(asio.Drivers().size()) - 1);
     }
 
+    // As closing the program does: the sound as the start sheet, then the options. A failure
+    // is said on err; the previous start sheet stays as it was.
+    bool KeepState(TfAction& form, std::FILE* out, std::FILE* err)
+    {
+        const bool sheetSaved = form.SaveStartSheet();
+        OptionsStore options;
+        const bool optionsSaved = options.Write(form.Opt());
+        if (!sheetSaved)
+            std::fprintf(err, "nimbulodovo: the start sheet was not saved\n");
+        else
+            std::fprintf(
+                out, "nimbulodovo: kept the sound in %s\n", form.Save().zmFileName().c_str());
+        if (!optionsSaved)
+            std::fprintf(err, "nimbulodovo: the options were not saved to %s: %s\n",
+                options.FileName().c_str(), options.LastError().c_str());
+        return sheetSaved && optionsSaved;
+    }
+
 } // namespace
 
 int RunPlayCommand(const PlayOptions& options, std::FILE* out, std::FILE* err)
@@ -160,15 +181,27 @@ int RunPlayCommand(const PlayOptions& options, std::FILE* out, std::FILE* err)
     // The devices' reports and the graphics timer's ticks wait here for the loop below.
     QueuedGuiDispatcher gui;
     const ScopedGuiDispatcher useGui(&gui);
-    HeadlessForm built = BuildHeadlessForm([useJack](TfDSP& f) { f.BindDevice(useJack); },
-        options.sheetFile, options.assignments, err);
+    // The device is chosen before the program starts: the options may start it at once.
+    bool deviceChosen = true;
+    HeadlessFormRequest request;
+    request.sheetFile = options.sheetFile;
+    request.builtinSheet = options.builtinSheet;
+    request.assignments = options.assignments;
+    request.programStart = true;
+    HeadlessForm built = BuildHeadlessForm(
+        [&](TfAction& f) {
+            f.BindDevice(useJack);
+            if (useJack)
+                ChooseJackServer(f.ASIO(), options.deviceName);
+            else
+                deviceChosen = ChoosePcm(f.DirectX(), options.deviceName, err);
+        },
+        request, err);
+    if (!deviceChosen)
+        return 1;
     if (!built.form)
         return built.exitStatus;
-    TfDSP& form = *built.form;
-    if (useJack)
-        ChooseJackServer(form.ASIO(), options.deviceName);
-    else if (!ChoosePcm(form.DirectX(), options.deviceName, err))
-        return 1;
+    TfAction& form = *built.form;
     if (stopRequested.load(std::memory_order_relaxed)) {
         std::fputs("nimbulodovo: interrupted before playing\n", out);
         return 0;
@@ -221,7 +254,8 @@ int RunPlayCommand(const PlayOptions& options, std::FILE* out, std::FILE* err)
     peak.Update();
     std::fprintf(lost ? err : out, "nimbulodovo: stopped after %.1f s (%s); %s\n", seconds, why,
         peak.Text().c_str());
-    return lost ? 1 : 0;
+    const bool kept = !options.saveState || KeepState(form, out, err);
+    return lost || !kept ? 1 : 0;
 }
 
 } // namespace nd

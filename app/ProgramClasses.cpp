@@ -1,5 +1,7 @@
 #include "app/ProgramClasses.h"
 
+#include "app/ProgramBuiltinSheets.h"
+#include "app/TzmNimbuloProps.h"
 #include "devices/DeviceClasses.h"
 #include "engine/EngineClasses.h"
 #include "granular/GranularClasses.h"
@@ -15,6 +17,8 @@ void RegisterProgramClasses()
     RegisterGranularClasses();
     RegisterSoundFileClasses();
     RegisterDeviceClasses();
+    RegisterProgramBuiltinSheets();
+    ClassRegistry::Register(TzmNimbuloProps::StaticClassInfo());
 }
 
 } // namespace nd

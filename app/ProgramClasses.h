@@ -1,5 +1,5 @@
 // Registers every component class the program builds by name (engine, nodes, granular, sound
-// files, devices); calling it again does no harm.
+// files, devices, the options); calling it again does no harm.
 // Thread: GUI; may allocate.
 #pragma once
 

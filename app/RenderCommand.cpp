@@ -2,7 +2,7 @@
 
 #include "app/HeadlessForm.h"
 #include "app/OfflineRender.h"
-#include "app/TfDSP.h"
+#include "app/TfAction.h"
 #include "devices/TzmDXRenderDevice.h"
 #include "engine/QueuedGuiDispatcher.h"
 #include "engine/TzmDXTimer.h"
@@ -99,7 +99,7 @@ namespace {
     // Waits until every playing file player has its read-ahead in memory. A player whose disk
     // cannot deliver (a failing drive, a stalled decoder) holds each chunk back for at most the
     // limit, so the render still ends.
-    void AwaitFilePlayers(const TfDSP& form)
+    void AwaitFilePlayers(const TfAction& form)
     {
         constexpr auto kLimit = std::chrono::milliseconds(250);
         const auto deadline = std::chrono::steady_clock::now() + kLimit;
@@ -133,11 +133,17 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
     // Posted calls of worker threads wait here until the render loop runs them.
     QueuedGuiDispatcher gui;
     const ScopedGuiDispatcher useGui(&gui);
-    HeadlessForm built = BuildHeadlessForm([&device](TfDSP& f) { f.BindDeviceTo(device); },
-        options.sheetFile, options.assignments, err);
+    HeadlessFormRequest request;
+    request.sheetFile = options.sheetFile;
+    request.builtinSheet = options.builtinSheet;
+    request.assignments = options.assignments;
+    HeadlessForm built
+        = BuildHeadlessForm([&device](TfAction& f) { f.BindDeviceTo(device); }, request, err);
     if (!built.form)
         return built.exitStatus;
-    TfDSP& form = *built.form;
+    TfAction& form = *built.form;
+    if (!options.memo.empty())
+        form.SetMemoText(options.memo);
 
     // Saved before rendering: what was asked for, not what the performance moved.
     if (!options.saveSheetFile.empty() && !form.SaveSheetFile(options.saveSheetFile))
@@ -166,9 +172,10 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
 
     if (result.peak == 0)
         std::fprintf(err, "nimbulodovo: note: the output is silent%s\n",
-            options.sheetFile.empty() ? " (a new graph starts with its volumes closed: load a "
-                                        "sheet or open them with --set)"
-                                      : "");
+            options.sheetFile.empty() && options.builtinSheet.empty()
+                ? " (a new graph starts with its volumes closed: load a "
+                  "sheet or open them with --set)"
+                : "");
     else if (result.clipped > 0)
         std::fprintf(err, "nimbulodovo: note: %lld samples were clipped\n",
             static_cast<long long>(result.clipped));

@@ -8,6 +8,7 @@ namespace nd {
 
 using TColor = std::uint32_t;
 
+inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clRed = 0x0000FF;
 inline constexpr TColor clAqua = 0xFFFF00;
 inline constexpr TColor clWhite = 0xFFFFFF;

@@ -8,6 +8,7 @@ packages=(
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev pkg-config ffmpeg
   libmp3lame-dev libmp3lame0
   jackd2 libjack-jackd2-dev libasound2-dev libasound2-plugins alsa-utils
+  qt6-base-dev
 )
 
 missing=()

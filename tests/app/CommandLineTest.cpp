@@ -102,6 +102,19 @@ namespace {
         }
     }
 
+    TEST(CommandLine, builtinNamesTheSheetRenderOrPlayLoadsInsteadOfAFile)
+    {
+        const CommandLine render
+            = ParseCommandLine({ "--render", "o.wav", "--seconds", "1", "--builtin", "NEWTHRU" });
+        ASSERT_EQ(render.mode, CommandLine::Mode::Render) << render.error;
+        EXPECT_EQ(render.render.builtinSheet, "NEWTHRU");
+        EXPECT_TRUE(render.render.sheetFile.empty());
+        const CommandLine play = ParseCommandLine({ "--builtin", "NEWMUTE", "--play" });
+        ASSERT_EQ(play.mode, CommandLine::Mode::Play) << play.error;
+        EXPECT_EQ(play.play.builtinSheet, "NEWMUTE");
+        EXPECT_TRUE(play.play.sheetFile.empty());
+    }
+
     TEST(CommandLine, missingOrBadValuesAreErrorsThatNameTheOption)
     {
         struct Case {
@@ -143,6 +156,11 @@ namespace {
                 "--device is an option of --play" },
             { { "--device", "jack", "a.nbx" }, "--device is an option of --play" },
             { { "--play", "a.nbx", "b.nbx" }, "only one file" },
+            { { "--play", "--builtin" }, "--builtin needs" },
+            { { "--play", "--builtin", "--seconds", "1" }, "--builtin needs" },
+            { { "--play", "--builtin", "NEWMUTE", "a.nbx" },
+                "cannot be given with the file a.nbx" },
+            { { "--builtin", "NEWMUTE" }, "--builtin is an option of --render and --play" },
         };
         for (const Case& c : cases) {
             const CommandLine cl = ParseCommandLine(c.args);
@@ -157,7 +175,7 @@ namespace {
         const std::string usage = UsageText();
         for (const char* option :
             { "--render", "--seconds", "--input", "--rate", "--block", "--channels", "--set",
-                "--bench", "--play", "--device", "--dump", "--list-devices" })
+                "--bench", "--builtin", "--play", "--device", "--dump", "--list-devices" })
             EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 

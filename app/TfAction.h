@@ -1,0 +1,150 @@
+// TfAction: the command layer of the main form. It performs the numbered program actions, takes
+// actions posted from other threads through a locked queue, opens, saves and creates sheets with
+// the program's own data in them, drives undo and redo and steers the morph.
+// Thread: GUI; may allocate. PostAction alone may be called from any thread.
+#pragma once
+
+#include "app/ApplicationBlocks.h"
+#include "app/TfDSP.h"
+#include "app/TnblThreadActionList.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace nd {
+
+class TzmNimbuloProps;
+
+class TfAction : public TfDSP {
+public:
+    explicit TfAction(Component* owner = nullptr);
+    ~TfAction() override;
+
+    TzmNimbuloProps& Opt() const { return *opt_; }
+
+    // Actions (numbers of the action table). "On" means value >= 0.5.
+    void ExecuteAction(int action, double value, Component* source = nullptr);
+    void PostAction(int action, Component* source, double value);
+    // Executes every posted action; runs on each graphics tick.
+    void DrainActions();
+
+    // Sheets. A load that fails leaves every value, the timer, the action queue, undo and the
+    // user's load options as they were. alternativeFolders: ";"-separated.
+    bool LoadSheet(const std::string& fileName, const std::string& alternativeFolders = "");
+    bool LoadBuiltInSheet(const std::string& name);
+    void OpenSheet();
+    bool QuerySave();
+    bool SaveSheet();
+    bool SaveSheetAs();
+
+    void UndoStep();
+    void RedoStep();
+    void UndoHistory(int level);
+
+    void SetMorphTime(double seconds);
+    double MorphTime() const { return morphTime_; }
+    // 1 apply (stop where the glide is), 2 pause, 3 resume, 4 jump to the targets.
+    void MorphCommand(int command);
+
+    void SetLanguage(int language);
+    int Language() const { return language_; }
+    void ToggleNewbieMode();
+    void SetNewbieMode(bool on);
+    bool NewbieMode() const { return newbieMode_; }
+
+    void RandomDCOs();
+    void CopyFromPreviousFile(int player);
+    void TriggerCloud();
+    void SetCloudAutoUpdate(bool on);
+    void SetGenerators(int count);
+
+    // Program start without the window: the first-start steps, the start sheet (the per-user one,
+    // else the shipped one) and the file named on the command line (argument, may be empty);
+    // every parameter then jumps to its target, undo and the graphics timer run, and the engine
+    // starts when the options say so. Needs the GUI dispatcher (the timer's thread).
+    void FirstShow(const std::string& argument);
+    // Saves the present state as the start sheet in the per-user data folder. A failure is
+    // reported and returns false; the previous start sheet stays as it was.
+    virtual bool SaveStartSheet();
+
+    // The application data a sheet carries that this layer keeps for the window (fader ranges,
+    // view data, placements, joystick and MIDI blocks): a headless program writes them back as
+    // it read them.
+    const AfterBlock& StoredWindowData() const { return windowData_; }
+    // The note kept with the sheet (the memo window's text).
+    void SetMemoText(const std::string& text);
+    double LoadListStepTime() const { return loadListStepTime_; }
+
+    // The load options in force (the user's, or a sheet's own while it loads).
+    LoadOptions CurrentLoadOptions() const;
+    void SetCurrentLoadOptions(const LoadOptions& options);
+
+protected:
+    // The layer's block readers and writers.
+    void AddAfterBlockSize(int& size) override;
+    void AddBeforeBlockSize(int& size) override;
+    void LoadAfterBlock(Stream& s, const std::string& ident, bool fromUndo) override;
+    void LoadBeforeBlock(Stream& s, const std::string& ident, bool fromUndo) override;
+    void SaveAfterBlock(Stream& s) override;
+    void SaveBeforeBlock(Stream& s) override;
+    void UndoStateChanged(bool undoEnabled, bool redoEnabled) override;
+    void SheetModified() override;
+    void ComponentChanged(Component* c) override;
+    void GraphicsTick() override;
+
+    // Hooks for the window and the layers above; quiet here.
+    virtual void ShowDeviceState() { }
+    virtual void UpdateStatusBar() { }
+    virtual void RefreshControls() { }
+    virtual void ApplyLayout() { }
+    virtual void ShowRunning(bool) { }
+    virtual void ShowMorphPause(bool) { }
+    virtual void ShowMorphTime() { }
+    virtual void UpdateCaption() { }
+    virtual void UpdateLanguageMenu() { }
+    virtual void LoadListPrevious() { }
+    virtual void LoadListNext() { }
+    virtual void LoadListGoto(int) { }
+    virtual void LoadListRun(bool) { }
+    virtual void LoadListRunBackwards(bool) { }
+    virtual void LoadListLoop(bool) { }
+    virtual void LoadListSetTime(double seconds) { loadListStepTime_ = seconds; }
+    virtual bool LoadListMayClose() { return true; }
+    virtual void FileStop(int player);
+    virtual void FilePlay(int player);
+    virtual void RecordStop();
+    virtual void RecordStart();
+    virtual void SetCloudMode(int) { }
+    virtual void SetCloudLog(int) { }
+    virtual void ToggleWindow(int) { }
+    virtual void ActionDone(int, Component*, double) { }
+    // The file dialogs; none without a window.
+    virtual std::optional<std::string> ChooseSheetToOpen(const std::string&) { return {}; }
+    virtual std::optional<std::string> ChooseSheetToSave(const std::string&) { return {}; }
+    virtual void OpenLoadList(const std::string& fileName);
+    virtual void OnFirstStart(const std::string& argument);
+    virtual void LoadStartSheet(const std::string& argument);
+
+private:
+    void Start();
+    void Stop();
+    bool Recording() const;
+    void BroadcastOnBothHubs(TDXMsg& msg);
+    void SetSoundFileFolders(const std::string& folders);
+    void RefreshAfterLoad();
+    void ApplyAfterBlock(const AfterBlock& incoming);
+    bool RunWithTimerOff(const std::function<bool()>& step);
+
+    TzmNimbuloProps* opt_ = nullptr;
+    TnblThreadActionList actionQueue_;
+    AfterBlock windowData_;
+    double loadListStepTime_ = 5.0;
+    bool newbieMode_ = false;
+    int language_ = -1;
+    double morphTime_ = 0.1;
+    LoadOptions savedLoadOptions_;
+    bool reportingUndo_ = false;
+};
+
+} // namespace nd

@@ -1,0 +1,162 @@
+// Program start and close without the window: the first start, the start sheet in the per-user
+// folder before the shipped one, the file named on the command line, and saving the state.
+#include "app/TfAction.h"
+#include "app/TzmNimbuloProps.h"
+#include "engine/QueuedGuiDispatcher.h"
+#include "engine/TzmDXStreamSave.h"
+#include "engine/TzmDXTimer.h"
+#include "engine/TzmDXUndo.h"
+#include "granular/TzmDXTransCloud.h"
+#include "support/Dialogs.h"
+#include "support/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace nd::test {
+namespace {
+
+    class ScopedEnvironment {
+    public:
+        ScopedEnvironment(const char* name, const char* value)
+            : name_(name)
+        {
+            if (const char* old = std::getenv(name))
+                saved_ = old;
+            value ? setenv(name, value, 1) : unsetenv(name);
+        }
+        ~ScopedEnvironment() { saved_ ? setenv(name_, saved_->c_str(), 1) : unsetenv(name_); }
+
+    private:
+        const char* name_;
+        std::optional<std::string> saved_;
+    };
+
+    class QuietDialogs final : public Dialogs {
+    public:
+        QuietDialogs() { SetDialogs(this); }
+        ~QuietDialogs() override { SetDialogs(nullptr); }
+        int AskQuestion(const std::string&, const std::string&, int) override { return kAnswerNo; }
+        void ShowError(const std::string& text, const std::string&, int) override
+        {
+            errors.push_back(text);
+        }
+        std::vector<std::string> errors;
+    };
+
+    struct ProgramStart : ::testing::Test {
+        ScopedDataFolders folders;
+        QueuedGuiDispatcher gui;
+        ScopedGuiDispatcher installed { &gui };
+        QuietDialogs dialogs;
+        ScopedEnvironment locale { "LC_ALL", "en_GB.UTF-8" };
+
+        // A sheet whose cloud runs that many generators.
+        static std::string SheetWithGenerators(TfAction& form, int generators)
+        {
+            TempFolder scratch;
+            form.Node<TzmDXTransCloud>("Cloud")->SetzmDXGenerators(generators);
+            EXPECT_TRUE(form.SaveSheetFile((scratch.Path() / "s.nbx").string()));
+            return ReadBytes(scratch.Path() / "s.nbx");
+        }
+
+        static int Generators(const TfAction& form)
+        {
+            return form.Node<TzmDXTransCloud>("Cloud")->zmDXGenerators();
+        }
+
+        static void Close(TfAction& form) { form.GrafikFileTimer().SetzmDXThreadRun(false); }
+    };
+
+    TEST_F(ProgramStart, TheFirstStartOnAGermanSystemSwitchesToGermanAndLaterStartsKeepTheChoice)
+    {
+        const ScopedEnvironment german("LC_ALL", "de_AT.UTF-8");
+        {
+            TfAction form;
+            form.FirstShow("");
+            EXPECT_EQ(form.Opt().zmStartCount(), 1);
+            EXPECT_EQ(form.Opt().zmLanguage(), 1);
+            EXPECT_EQ(form.Language(), 1);
+            EXPECT_FALSE(form.Opt().zmLastSheetDir().empty());
+            Close(form);
+        }
+        TfAction later;
+        later.Opt().SetzmStartCount(4);
+        later.Opt().SetzmLanguage(0); // the user chose English since
+        later.FirstShow("");
+        EXPECT_EQ(later.Opt().zmLanguage(), 0);
+        EXPECT_EQ(later.Opt().zmStartCount(), 5);
+        Close(later);
+    }
+
+    TEST_F(ProgramStart, TheUsersStartSheetComesFirstThenTheShippedOneAndUndoAndTimerRunAfter)
+    {
+        {
+            TfAction maker;
+            folders.WriteProgramFile("NimbuloDovo.nbx", SheetWithGenerators(maker, 11));
+            folders.WriteUserFile("NimbuloDovo.nbx", SheetWithGenerators(maker, 23));
+        }
+        {
+            TfAction form;
+            form.FirstShow("");
+            EXPECT_EQ(Generators(form), 23);
+            EXPECT_EQ(form.Save().zmFileName(), "Untitled");
+            EXPECT_FALSE(form.Save().zmModified());
+            EXPECT_TRUE(form.Undo().zmEnabled());
+            EXPECT_TRUE(form.GrafikFileTimer().zmDXEnabled());
+            Close(form);
+        }
+        std::filesystem::remove(folders.UserFile("NimbuloDovo.nbx"));
+        TfAction form;
+        form.FirstShow("");
+        EXPECT_EQ(Generators(form), 11);
+        Close(form);
+        EXPECT_TRUE(dialogs.errors.empty()) << dialogs.errors.front();
+    }
+
+    TEST_F(ProgramStart, ASheetNamedInCapitalsOnTheCommandLineLoadsAfterTheStartSheet)
+    {
+        TempFolder elsewhere;
+        {
+            TfAction maker;
+            folders.WriteUserFile("NimbuloDovo.nbx", SheetWithGenerators(maker, 23));
+            WriteBytes(elsewhere.Path() / "LIVE.NBX", SheetWithGenerators(maker, 42));
+        }
+        TfAction form;
+        form.FirstShow((elsewhere.Path() / "LIVE.NBX").string());
+        EXPECT_EQ(Generators(form), 42);
+        EXPECT_EQ(form.Save().zmFileName(), (elsewhere.Path() / "LIVE.NBX").string());
+        Close(form);
+    }
+
+    TEST_F(ProgramStart, ClosingSavesTheStartSheetInTheUsersFolderAndTheNextStartFindsIt)
+    {
+        {
+            TfAction form;
+            form.FirstShow("");
+            form.Node<TzmDXTransCloud>("Cloud")->SetzmDXGenerators(31);
+            EXPECT_TRUE(form.SaveStartSheet());
+            Close(form);
+        }
+        ASSERT_TRUE(std::filesystem::exists(folders.UserFile("NimbuloDovo.nbx")));
+        TfAction next;
+        next.FirstShow("");
+        EXPECT_EQ(Generators(next), 31);
+        Close(next);
+    }
+
+    TEST_F(ProgramStart, ASaveOfTheStartSheetWithNowhereToGoIsReported)
+    {
+        TfAction form;
+        const ScopedEnvironment noData("XDG_DATA_HOME", nullptr);
+        const ScopedEnvironment noHome("HOME", nullptr);
+        EXPECT_FALSE(form.SaveStartSheet());
+        ASSERT_EQ(dialogs.errors.size(), 1u);
+        EXPECT_NE(dialogs.errors[0].find("start sheet"), std::string::npos) << dialogs.errors[0];
+    }
+
+} // namespace
+} // namespace nd::test
