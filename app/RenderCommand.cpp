@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace nd {
 namespace {
@@ -96,16 +97,25 @@ namespace {
         }
     }
 
+    // The file players of the form, found once: the wait below runs before every chunk.
+    std::vector<const TzmDXTransFileIn*> FilePlayersOf(const TfAction& form)
+    {
+        std::vector<const TzmDXTransFileIn*> players;
+        for (const Component* c : form.Components())
+            if (const auto* player = As<TzmDXTransFileIn>(c))
+                players.push_back(player);
+        return players;
+    }
+
     // Waits until every playing file player has its read-ahead in memory. A player whose disk
     // cannot deliver (a failing drive, a stalled decoder) holds each chunk back for at most the
     // limit, so the render still ends.
-    void AwaitFilePlayers(const TfAction& form)
+    void AwaitFilePlayers(const std::vector<const TzmDXTransFileIn*>& players)
     {
         constexpr auto kLimit = std::chrono::milliseconds(250);
         const auto deadline = std::chrono::steady_clock::now() + kLimit;
-        for (const Component* c : form.Components()) {
-            const auto* player = As<TzmDXTransFileIn>(c);
-            if (!player || !player->zmDXPlay())
+        for (const TzmDXTransFileIn* player : players) {
+            if (!player->zmDXPlay())
                 continue;
             while (!player->ReadAheadReady() && std::chrono::steady_clock::now() < deadline)
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -153,7 +163,7 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
     TzmDXTimer& timer = form.GrafikFileTimer();
     settings.tickMs = static_cast<int>(timer.zmDXInterval());
     settings.tick = [&timer] { timer.DoTimer(); };
-    settings.awaitSources = [&form] { AwaitFilePlayers(form); };
+    settings.awaitSources = [players = FilePlayersOf(form)] { AwaitFilePlayers(players); };
     ProgressBar bar(err, options.rate);
     if (::isatty(::fileno(err)))
         settings.progress = [&bar](std::int64_t done, std::int64_t total) { bar(done, total); };
