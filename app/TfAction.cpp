@@ -7,6 +7,7 @@
 #include "engine/SheetError.h"
 #include "engine/TzmDXDSPCustom.h"
 #include "engine/TzmDXMessager.h"
+#include "engine/TzmDXMsgCount.h"
 #include "engine/TzmDXStreamLoad.h"
 #include "engine/TzmDXStreamSave.h"
 #include "engine/TzmDXTimer.h"
@@ -66,6 +67,7 @@ TfAction::TfAction(Component* owner)
 {
     opt_ = new TzmNimbuloProps(this);
     opt_->SetName("Opt");
+    CreateTickCounters();
 
     Open().zmOnLoadIdentify = [this](bool& proceed, const std::string& identify) {
         const std::optional<SheetVersion> version = FileIdentifyVersion(identify);
@@ -127,6 +129,27 @@ TfAction::TfAction(Component* owner)
 }
 
 TfAction::~TfAction() = default;
+
+void TfAction::CreateTickCounters()
+{
+    // Both count the graphics timer's ticks on GrafikMessager; their own messages are named so
+    // that no node listens to them.
+    const auto counter = [this](const char* name, int stop, const char* trigger) {
+        auto* c = new TzmDXMsgCount(this);
+        c->SetName(name);
+        c->SetzmDXStop(stop);
+        c->SetzmDXMessageTrigger(trigger);
+        c->zmDXMessagerLink().SetMessager(&GrafikMessager());
+        c->Restart();
+        return c;
+    };
+    counter("VisualsCounter", 5, "M_VisualsTick")->OnzmDXTrigger
+        = [this](Component*, const TDXMsg&) {
+              ShowMorphProgress(Node<TzmDXAnalyseMorph>("Morph")->zmDXMorphProz());
+          };
+    counter("LoadListCounter", 0, "M_LoadListTick")->OnzmDXTrigger
+        = [this](Component*, const TDXMsg&) { LoadListTick(); };
+}
 
 // ---- actions ----
 

@@ -101,6 +101,8 @@ protected:
     virtual void ShowRunning(bool) { }
     virtual void ShowMorphPause(bool) { }
     virtual void ShowMorphTime() { }
+    virtual void ShowMorphProgress(int) { }
+    virtual void LoadListTick() { }
     virtual void UpdateCaption() { }
     virtual void UpdateLanguageMenu() { }
     virtual void LoadListPrevious() { }
@@ -127,6 +129,7 @@ protected:
     virtual void LoadStartSheet(const std::string& argument);
 
 private:
+    void CreateTickCounters();
     void Start();
     void Stop();
     bool Recording() const;

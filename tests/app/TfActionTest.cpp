@@ -45,6 +45,12 @@ namespace {
             done.emplace_back(action, value);
         }
         void ShowMorphPause(bool down) override { pauses.push_back(down); }
+        void ShowMorphProgress(int) override { ++progressShown; }
+        void LoadListTick() override { ++loadListTicks; }
+
+    public:
+        int progressShown = 0;
+        int loadListTicks = 0;
     };
 
     class RecordingDialogs final : public Dialogs {
@@ -138,6 +144,15 @@ namespace {
         form.PostAction(93, nullptr, 0);
         form.DrainActions();
         EXPECT_EQ(form.pauses, (std::vector<bool> { true, false }));
+    }
+
+    TEST(TfAction, EveryGraphicsTickDrivesTheLoadListAndEverySixthShowsTheMorph)
+    {
+        RecordingAction form;
+        for (int tick = 0; tick < 12; ++tick)
+            form.GrafikFileTimer().DoTimer();
+        EXPECT_EQ(form.loadListTicks, 12);
+        EXPECT_EQ(form.progressShown, 2);
     }
 
     TEST(TfAction, ToggleActionStartsAndStopsTheEngine)
