@@ -3,6 +3,8 @@
 #include "app/ActionTable.h"
 #include "app/StartArguments.h"
 #include "app/TzmNimbuloProps.h"
+#include "devices/TzmDXASIO.h"
+#include "devices/TzmDXDSP.h"
 #include "engine/ProgramRandom.h"
 #include "engine/SheetError.h"
 #include "engine/TzmDXDSPCustom.h"
@@ -449,6 +451,8 @@ void TfAction::SetLanguage(int language)
     language_ = language;
     Opt().SetzmLanguage(language);
     SetEngineLanguageIndex(language);
+    DirectX().SetzmDXLanguage(language);
+    ASIO().SetzmDXLanguage(language);
     UpdateLanguageMenu();
     ShowDeviceState();
     UpdateStatusBar();

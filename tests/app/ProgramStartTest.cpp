@@ -2,6 +2,7 @@
 // folder before the shipped one, the file named on the command line, and saving the state.
 #include "app/TfAction.h"
 #include "app/TzmNimbuloProps.h"
+#include "devices/TzmDXDSP.h"
 #include "engine/QueuedGuiDispatcher.h"
 #include "engine/TzmDXStreamSave.h"
 #include "engine/TzmDXTimer.h"
@@ -80,6 +81,7 @@ namespace {
             EXPECT_EQ(form.Opt().zmStartCount(), 1);
             EXPECT_EQ(form.Opt().zmLanguage(), 1);
             EXPECT_EQ(form.Language(), 1);
+            EXPECT_EQ(form.DirectX().zmDXLanguage(), 1) << "the devices speak it too";
             EXPECT_FALSE(form.Opt().zmLastSheetDir().empty());
             Close(form);
         }
