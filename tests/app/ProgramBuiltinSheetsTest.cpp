@@ -86,6 +86,7 @@ namespace {
                 EXPECT_NE(*FindBuiltinSheet(names[a], "NBX"), *FindBuiltinSheet(names[b], "NBX"))
                     << names[a] << " and " << names[b];
             }
+        const SourceTreeProgramFolder programFolder;
         TfAction form;
         ASSERT_TRUE(form.LoadBuiltInSheet("NEWNEWBIE"));
         EXPECT_EQ(form.StoredWindowData().memo.rfind("Welcome!", 0), 0u);
