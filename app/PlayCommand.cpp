@@ -4,6 +4,7 @@
 #include "app/OptionsStore.h"
 #include "app/StandardGraph.h"
 #include "app/TzmNimbuloProps.h"
+#include "bridge/device/TzmDXVSTBridge.h"
 #include "devices/TzmDXASIO.h"
 #include "devices/TzmDXDSP.h"
 #include "engine/LevelFunctions.h"
@@ -227,6 +228,7 @@ int RunPlayCommand(const PlayOptions& options, std::FILE* out, std::FILE* err)
             std::chrono::duration<double>(options.seconds));
     const char* why = "interrupted";
     bool lost = false;
+    bool bridged = false;
     for (;;) {
         if (stopRequested.load(std::memory_order_relaxed))
             break;
@@ -242,11 +244,26 @@ int RunPlayCommand(const PlayOptions& options, std::FILE* out, std::FILE* err)
         if (gui.WaitForCall(wait))
             gui.RunPending();
         peak.Update();
-        if (!device.GetzmDXDSPOn()) {
-            why = "the device stopped";
-            lost = true;
-            break;
+        if (device.GetzmDXDSPOn())
+            continue;
+        // A plug-in in a host sequencer may take the graph; when it lets go, play on here.
+        if (form.VST().GetzmDXDSPOn()) {
+            if (!bridged)
+                std::fprintf(out, "nimbulodovo: a plug-in host plays the program now\n");
+            bridged = true;
+            continue;
         }
+        if (bridged) {
+            bridged = false;
+            form.ExecuteAction(11, 1);
+            std::fprintf(
+                out, "nimbulodovo: the plug-in host let go; playing on %s again\n", label.c_str());
+            if (device.GetzmDXDSPOn())
+                continue;
+        }
+        why = "the device stopped";
+        lost = true;
+        break;
     }
     device.SetzmDXDSPOn(false);
     timer.SetzmDXEnabled(false);

@@ -3,6 +3,7 @@
 #include "app/ActionTable.h"
 #include "app/StartArguments.h"
 #include "app/TzmNimbuloProps.h"
+#include "bridge/device/TzmDXVSTBridge.h"
 #include "devices/TzmDXASIO.h"
 #include "devices/TzmDXDSP.h"
 #include "engine/ProgramRandom.h"
@@ -310,6 +311,8 @@ void TfAction::ExecuteAction(int action, double value, Component* source)
 
 void TfAction::Start()
 {
+    if (VST().GetzmDXDSPOn())
+        return; // the host's plug-in drives the graph
     ActiveDevice().SetzmDXDSPOn(true);
     ShowRunning(ActiveDevice().GetzmDXDSPOn());
 }
@@ -317,6 +320,18 @@ void TfAction::Start()
 void TfAction::Stop()
 {
     ActiveDevice().SetzmDXDSPOn(false);
+    ShowRunning(ActiveDevice().GetzmDXDSPOn());
+}
+
+void TfAction::BridgeActivated()
+{
+    // A host switched its plug-in on: the device that played stops and the graph follows the
+    // bridge. Switched off: the graph goes back to the chosen device, stopped.
+    if (&ActiveDevice() != &VST())
+        ActiveDevice().SetzmDXDSPOn(false);
+    BindDevice(UsesAsio());
+    ShowDeviceState();
+    UpdateStatusBar();
     ShowRunning(ActiveDevice().GetzmDXDSPOn());
 }
 
@@ -791,6 +806,7 @@ void TfAction::OnFirstStart(const std::string& argument)
             Opt().SetzmLanguage(kLanguageGerman);
     }
     SetLanguage(Opt().zmLanguage());
+    VST().SetzmDXVSTRun(true); // plug-ins in a host may find the program now
     LoadStartSheet(argument);
     MorphCommand(4);
     ShowDeviceState();

@@ -92,6 +92,7 @@ protected:
     void SheetModified() override;
     void ComponentChanged(Component* c) override;
     void GraphicsTick() override;
+    void BridgeActivated() override;
 
     // Hooks for the window and the layers above; quiet here.
     virtual void ShowDeviceState() { }

@@ -2,6 +2,7 @@
 
 #include "app/ProgramClasses.h"
 #include "app/StandardGraph.h"
+#include "bridge/device/TzmDXVSTBridge.h"
 #include "devices/TzmDXASIO.h"
 #include "devices/TzmDXDSP.h"
 #include "engine/GuiDispatcher.h"
@@ -93,6 +94,9 @@ TfDSP::TfDSP(Component* owner)
 TfDSP::~TfDSP()
 {
     // No audio thread may pull a node that is about to go.
+    // The bridge's command thread ends first: it runs cycles and calls into this form.
+    if (vst_)
+        vst_->SetzmDXVSTRun(false);
     for (TzmDXDSPCustom* device :
         { bound_, static_cast<TzmDXDSPCustom*>(directX_), static_cast<TzmDXDSPCustom*>(asio_) })
         if (device && device->GetzmDXDSPOn())
@@ -142,6 +146,9 @@ void TfDSP::CreateEngineComponents()
     asio_->SetzmDXOffsetInputChannels(0);
     asio_->SetzmDXOffsetOutputChannels(0);
     asio_->SetzmDXMessageGetOverload("M_DSPOverLoad");
+
+    vst_ = Named(new TzmDXVSTBridge(this), "VST");
+    vst_->SetzmDXUniqIdentifyString("NimbuloBridge");
 
     volMessager_ = Named(new TzmDXMessager(this), "VolMessager");
     grafikMessager_ = Named(new TzmDXMessager(this), "GrafikMessager");
@@ -201,6 +208,9 @@ void TfDSP::BindHooks()
     save_->zmOnModified = [this](Component*) { SheetModified(); };
     directX_->OnzmDXChangeDevice = [this] { DeviceChanged(); };
     asio_->OnzmDXChangeDevice = [this] { DeviceChanged(); };
+    vst_->zmDXOnPlugActivate = [this](Component*) { BridgeActivated(); };
+    vst_->zmDXOnPlugDeactivate = [this](Component*) { BridgeActivated(); };
+    vst_->zmDXOnMidi = [this](Component*, std::uint32_t event) { BridgeMidiReceived(event); };
     grafikFileTimer_->SetOnzmDXTimer([this](Component*) { TimerTick(); });
 
     // Open writes the blocks too, only so that a failed load can put them back as they were.
@@ -230,10 +240,14 @@ void TfDSP::TimerTick()
 
 void TfDSP::BindDevice(bool useAsio)
 {
-    TzmDXDSPCustom* active = useAsio ? static_cast<TzmDXDSPCustom*>(asio_) : directX_;
-    TzmDXDSPCustom* other = useAsio ? static_cast<TzmDXDSPCustom*>(directX_) : asio_;
-    other->zmDXMessagerLink().SetMessager(nullptr);
-    active->zmDXMessagerLink().SetMessager(grafikMessager_);
+    usesAsio_ = useAsio;
+    // A plug-in host driving the bridge takes the graph whatever the choice.
+    TzmDXDSPCustom* active = vst_->GetzmDXDSPOn() ? static_cast<TzmDXDSPCustom*>(vst_)
+        : useAsio                                 ? static_cast<TzmDXDSPCustom*>(asio_)
+                                                  : directX_;
+    for (TzmDXDSPCustom* device : { static_cast<TzmDXDSPCustom*>(directX_),
+             static_cast<TzmDXDSPCustom*>(asio_), static_cast<TzmDXDSPCustom*>(vst_) })
+        device->zmDXMessagerLink().SetMessager(device == active ? grafikMessager_ : nullptr);
     BindDeviceTo(*active);
 }
 

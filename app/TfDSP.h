@@ -22,6 +22,7 @@ class TzmDXStreamLoad;
 class TzmDXStreamSave;
 class TzmDXTimer;
 class TzmDXUndo;
+class TzmDXVSTBridge;
 
 class TfDSP : public Component {
 public:
@@ -32,6 +33,7 @@ public:
 
     TzmDXDSP& DirectX() const { return *directX_; }
     TzmDXASIO& ASIO() const { return *asio_; }
+    TzmDXVSTBridge& VST() const { return *vst_; }
     TzmDXMessager& VolMessager() const { return *volMessager_; }
     TzmDXMessager& GrafikMessager() const { return *grafikMessager_; }
     TzmDXMessager& SwitchMessager() const { return *switchMessager_; }
@@ -43,9 +45,11 @@ public:
     // A component of the form by name, as T; null when there is none of that class.
     template <class T> T* Node(std::string_view name) const { return As<T>(FindComponent(name)); }
 
-    // Makes ASIO (useAsio) or DirectX the active device: its link joins GrafikMessager, the
-    // other's leaves it, and the graph is bound to it.
+    // Makes VST (while a plug-in host drives it), else ASIO (useAsio) or DirectX the active
+    // device: its link joins GrafikMessager, the others' leave it, and the graph is bound to it.
     void BindDevice(bool useAsio);
+    // The choice of the last BindDevice: ASIO, else DirectX.
+    bool UsesAsio() const { return usesAsio_; }
     // Binds the graph's device ends (InL, InR, OutL, OutR, Out2 .. Out9, Null, FileOut) to
     // device, which may be any device, e.g. an offline one; hub membership stays as it is.
     void BindDeviceTo(TzmDXDSPCustom& device);
@@ -90,7 +94,8 @@ protected:
     virtual void MessageSeen(Component* sender, const TDXMsgChannel& channel, TDXMsg& msg);
     // Every tick of GrafikFileTimer, after "M_Timer1" went out on VolMessager.
     virtual void GraphicsTick();
-    // The plug-in bridge device's events (bound once that device exists).
+    // The plug-in bridge device's events: switched on or off (GUI thread), a MIDI message from
+    // the host (on the bridge's command thread).
     virtual void BridgeActivated();
     virtual void BridgeMidiReceived(std::uint32_t event);
 
@@ -102,6 +107,7 @@ private:
 
     TzmDXDSP* directX_ = nullptr;
     TzmDXASIO* asio_ = nullptr;
+    TzmDXVSTBridge* vst_ = nullptr;
     TzmDXMessager* volMessager_ = nullptr;
     TzmDXMessager* grafikMessager_ = nullptr;
     TzmDXMessager* switchMessager_ = nullptr;
@@ -111,6 +117,7 @@ private:
     TzmDXTimer* grafikFileTimer_ = nullptr;
     TzmDXDSPCustom* bound_ = nullptr;
     int channelOffset_ = 0;
+    bool usesAsio_ = false;
 };
 
 } // namespace nd

@@ -2,10 +2,14 @@
 // own data, loads that fail, older sheets, undo and redo, and the morph commands.
 #include "app/TfAction.h"
 #include "app/TzmNimbuloProps.h"
+#include "bridge/device/FakeBridgeLink.h"
+#include "bridge/device/TzmDXVSTBridge.h"
+#include "devices/TzmDXDSP.h"
 #include "devices/TzmDXRenderDevice.h"
 #include "engine/QueuedGuiDispatcher.h"
 #include "engine/SheetTokens.h"
 #include "engine/StreamPrimitives.h"
+#include "engine/TzmDXOut.h"
 #include "engine/TzmDXStreamLoad.h"
 #include "engine/TzmDXStreamSave.h"
 #include "engine/TzmDXTimer.h"
@@ -153,6 +157,38 @@ namespace {
             form.GrafikFileTimer().DoTimer();
         EXPECT_EQ(form.loadListTicks, 12);
         EXPECT_EQ(form.progressShown, 2);
+    }
+
+    TEST(TfAction, APlugInHostTakesTheGraphAndGivesItBack)
+    {
+        QueuedGuiDispatcher gui;
+        ScopedGuiDispatcher installed(&gui);
+        auto plug = std::make_shared<FakeLink::Shared>();
+        TfAction form;
+        form.VST().SetLinkFactory([plug] { return std::make_unique<FakeLink>(plug); });
+        form.VST().SetzmDXVSTRun(true);
+        const auto await = [&](auto done) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!done() && std::chrono::steady_clock::now() < deadline)
+                if (gui.WaitForCall(std::chrono::milliseconds(5)))
+                    gui.RunPending();
+            return done();
+        };
+        auto* outL = form.Node<TzmDXOut>("OutL");
+
+        PostBridgeCommand(*plug, BridgeBlock(256, 2, 10));
+        ASSERT_TRUE(await([&] { return form.VST().GetzmDXDSPOn(); }));
+        EXPECT_EQ(outL->zmDXDSP(), &form.VST());
+        EXPECT_EQ(&form.ActiveDevice(), &form.VST());
+        form.ExecuteAction(11, 1);
+        EXPECT_FALSE(form.DirectX().GetzmDXDSPOn()) << "Start leaves the host in charge";
+
+        BridgeCommandRecord suspend;
+        suspend.command = BridgeCommand::Suspend;
+        PostBridgeCommand(*plug, suspend);
+        ASSERT_TRUE(await([&] { return !form.VST().GetzmDXDSPOn(); }));
+        EXPECT_EQ(outL->zmDXDSP(), &form.DirectX()) << "back to the chosen device";
+        form.VST().SetzmDXVSTRun(false);
     }
 
     TEST(TfAction, ToggleActionStartsAndStopsTheEngine)

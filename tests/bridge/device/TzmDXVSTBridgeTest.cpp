@@ -1,6 +1,7 @@
 // The host-side bridge device driven by a stand-in plug-in: activation on the first block,
 // blocks through the graph, growth, MIDI both ways, suspend, close and letting go.
 #include "bridge/device/TzmDXVSTBridge.h"
+#include "bridge/device/FakeBridgeLink.h"
 #include "engine/QueuedGuiDispatcher.h"
 #include "engine/TzmDXIn.h"
 #include "engine/TzmDXOut.h"
@@ -16,94 +17,6 @@
 
 namespace nd::test {
 namespace {
-
-    // A plug-in on the other side of the link: the test posts commands, the device takes them.
-    class FakeLink final : public BridgeHostLink {
-    public:
-        struct Shared {
-            std::mutex mutex;
-            std::condition_variable changed;
-            std::deque<BridgeCommandRecord> commands;
-            int answers = 0;
-            int claims = 0;
-            int closedViews = 0;
-            bool released = false;
-            bool woken = false;
-            int freeInstance = 0; // what a claim gets
-            std::vector<std::vector<float>> inputs, outputs;
-            std::vector<std::uint32_t> midiToHost;
-        };
-
-        explicit FakeLink(std::shared_ptr<Shared> shared)
-            : s_(std::move(shared))
-        {
-        }
-
-        int Claim(const std::string&) override
-        {
-            std::lock_guard lock(s_->mutex);
-            ++s_->claims;
-            return s_->freeInstance;
-        }
-        std::optional<BridgeCommandRecord> WaitCommand(std::chrono::milliseconds timeout) override
-        {
-            std::unique_lock lock(s_->mutex);
-            if (!s_->changed.wait_for(
-                    lock, timeout, [&] { return !s_->commands.empty() || s_->woken; })
-                || s_->commands.empty()) {
-                s_->woken = false;
-                return std::nullopt;
-            }
-            current_ = s_->commands.front();
-            s_->commands.pop_front();
-            if (current_.command == BridgeCommand::Process) {
-                s_->inputs.resize(static_cast<std::size_t>(current_.inputs));
-                s_->outputs.assign(static_cast<std::size_t>(current_.outputs),
-                    std::vector<float>(static_cast<std::size_t>(current_.frames), 0.5f));
-                for (auto& in : s_->inputs)
-                    in.resize(static_cast<std::size_t>(current_.frames), 0.0f);
-            }
-            return current_;
-        }
-        const float* InputChannel(int channel) override
-        {
-            return channel < current_.inputs ? s_->inputs[static_cast<std::size_t>(channel)].data()
-                                             : nullptr;
-        }
-        float* OutputChannel(int channel) override
-        {
-            return channel < current_.outputs
-                ? s_->outputs[static_cast<std::size_t>(channel)].data()
-                : nullptr;
-        }
-        void Answer() override
-        {
-            std::lock_guard lock(s_->mutex);
-            ++s_->answers;
-            s_->changed.notify_all();
-        }
-        void QueueMidiToHost(std::uint32_t message) override { s_->midiToHost.push_back(message); }
-        void CloseView() override
-        {
-            std::lock_guard lock(s_->mutex);
-            ++s_->closedViews;
-        }
-        void Wake() override
-        {
-            std::lock_guard lock(s_->mutex);
-            s_->woken = true;
-            s_->changed.notify_all();
-        }
-        void Release() override
-        {
-            std::lock_guard lock(s_->mutex);
-            s_->released = true;
-        }
-
-    private:
-        std::shared_ptr<Shared> s_;
-        BridgeCommandRecord current_;
-    };
 
     struct BridgeDevice : ::testing::Test {
         std::shared_ptr<FakeLink::Shared> plug = std::make_shared<FakeLink::Shared>();
@@ -131,22 +44,10 @@ namespace {
         }
         void TearDown() override { device->SetzmDXVSTRun(false); }
 
-        void Post(BridgeCommandRecord r)
-        {
-            std::lock_guard lock(plug->mutex);
-            plug->commands.push_back(r);
-            plug->changed.notify_all();
-        }
+        void Post(BridgeCommandRecord r) { PostBridgeCommand(*plug, r); }
         static BridgeCommandRecord Block(int frames, int inputs = 2, int outputs = 2)
         {
-            BridgeCommandRecord r;
-            r.command = BridgeCommand::Process;
-            r.sampleRate = 48000.0f;
-            r.blockSize = frames;
-            r.frames = frames;
-            r.inputs = inputs;
-            r.outputs = outputs;
-            return r;
+            return BridgeBlock(frames, inputs, outputs);
         }
         // Runs the GUI thread's part of the device until done() holds (or a deadline that only
         // a broken device reaches).
