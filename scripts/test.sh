@@ -10,7 +10,7 @@ jobs=$(nproc)
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 fuzz_seconds=${ND_FUZZ_SECONDS:-20}
 # Suites whose code runs on the audio, disk or writer threads; these also run under ThreadSanitizer.
-engine_suites="engine devices nodes soundfiles granular"
+engine_suites="engine devices nodes soundfiles granular bridge/device"
 summary=$(mktemp)
 phase_start=$SECONDS
 # Prints how long the previous phase took, so the CI time budget can be watched.
