@@ -9,8 +9,8 @@ cd "$(dirname "$0")/.."
 dir=$1
 total=0
 failed=0
-for suite in "$dir"/tests/*_tests; do
-  [ -x "$suite" ] || continue
+# Suites of nested source folders sit in sub-folders (tests/bridge/plugin/bridge_plugin_tests).
+for suite in $(find "$dir/tests" -name '*_tests' -type f -perm -u+x | sort); do
   log=$(mktemp)
   ND_TEST_DATA=$PWD/tests/data "$suite" --gtest_brief=1 >"$log" 2>&1
   status=$?

@@ -9,6 +9,8 @@ packages=(
   libmp3lame-dev libmp3lame0
   jackd2 libjack-jackd2-dev libasound2-dev libasound2-plugins alsa-utils
   qt6-base-dev
+  libx11-dev dragonfly-reverb-vst xvfb xauth
+  ardour qtractor
 )
 
 missing=()
