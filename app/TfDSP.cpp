@@ -2,6 +2,7 @@
 
 #include "app/ProgramClasses.h"
 #include "app/StandardGraph.h"
+#include "bridge/device/SharedMemoryHostLink.h"
 #include "bridge/device/TzmDXVSTBridge.h"
 #include "devices/TzmDXASIO.h"
 #include "devices/TzmDXDSP.h"
@@ -149,6 +150,11 @@ void TfDSP::CreateEngineComponents()
 
     vst_ = Named(new TzmDXVSTBridge(this), "VST");
     vst_->SetzmDXUniqIdentifyString("NimbuloBridge");
+    vst_->SetzmDXMessageGetOverload("M_GET_DSPOverLoad");
+    vst_->SetLinkFactory([this] {
+        return std::make_unique<SharedMemoryHostLink>(
+            vst_->zmDXUniqIdentifyString(), BridgeLimits {});
+    });
 
     volMessager_ = Named(new TzmDXMessager(this), "VolMessager");
     grafikMessager_ = Named(new TzmDXMessager(this), "GrafikMessager");
