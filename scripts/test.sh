@@ -10,7 +10,7 @@ jobs=$(nproc)
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 fuzz_seconds=${ND_FUZZ_SECONDS:-20}
 # Suites whose code runs on the audio, disk or writer threads; these also run under ThreadSanitizer.
-engine_suites="engine devices nodes soundfiles granular bridge/device"
+engine_suites="engine devices nodes soundfiles granular bridge/device bridge platform/ipc"
 summary=$(mktemp)
 phase_start=$SECONDS
 # Prints how long the previous phase took, so the CI time budget can be watched.
@@ -33,11 +33,15 @@ configure_and_build() {
   cmake --build "$dir" -j "$jobs" --target "$target"
 }
 
+# The plug-ins' editor windows open on a virtual display.
+display=()
+command -v xvfb-run >/dev/null && display=(xvfb-run -a)
+
 # The device tests play through a dummy JACK server (and ALSA routed to it).
 run_ctest() {
   local dir=$1 log
   log=$(mktemp)
-  scripts/with_jack.sh ctest --test-dir "$dir" --output-on-failure -j "$jobs" | tee "$log"
+  "${display[@]}" scripts/with_jack.sh ctest --test-dir "$dir" --output-on-failure -j "$jobs" | tee "$log"
   grep -E 'tests passed, [0-9]+ tests failed out of' "$log" >>"$summary" || true
   rm -f "$log"
 }
@@ -46,7 +50,7 @@ run_ctest() {
 run_suites() {
   local dir=$1 log
   log=$(mktemp)
-  scripts/with_jack.sh scripts/run_suites.sh "$dir" | tee "$log"
+  "${display[@]}" scripts/with_jack.sh scripts/run_suites.sh "$dir" | tee "$log"
   grep -E 'tests passed, [0-9]+ tests failed out of' "$log" | tail -n 1 >>"$summary" || true
   rm -f "$log"
 }
