@@ -271,6 +271,8 @@ int RunPlayCommand(const PlayOptions& options, std::FILE* out, std::FILE* err)
     peak.Update();
     std::fprintf(lost ? err : out, "nimbulodovo: stopped after %.1f s (%s); %s\n", seconds, why,
         peak.Text().c_str());
+    if (const int midi = form.BridgeMidiMessages(); midi > 0)
+        std::fprintf(out, "nimbulodovo: %d MIDI messages came from the plug-in host\n", midi);
     const bool kept = !options.saveState || KeepState(form, out, err);
     return lost || !kept ? 1 : 0;
 }

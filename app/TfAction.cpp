@@ -335,6 +335,12 @@ void TfAction::BridgeActivated()
     ShowRunning(ActiveDevice().GetzmDXDSPOn());
 }
 
+// Counted here; the MIDI layer above hands the messages to its mapping as well.
+void TfAction::BridgeMidiReceived(std::uint32_t)
+{
+    bridgeMidi_.fetch_add(1, std::memory_order_relaxed);
+}
+
 bool TfAction::Recording() const { return Node<TzmDXTransFileOut>("FileOut")->zmDXRecordDSP(); }
 
 void TfAction::FilePlay(int player)

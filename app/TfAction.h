@@ -8,6 +8,7 @@
 #include "app/TfDSP.h"
 #include "app/TnblThreadActionList.h"
 
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <string>
@@ -76,6 +77,9 @@ public:
     void SetMemoText(const std::string& text);
     double LoadListStepTime() const { return loadListStepTime_; }
 
+    // MIDI messages a plug-in host sent through the bridge so far (any thread).
+    int BridgeMidiMessages() const { return bridgeMidi_.load(std::memory_order_relaxed); }
+
     // The load options in force (the user's, or a sheet's own while it loads).
     LoadOptions CurrentLoadOptions() const;
     void SetCurrentLoadOptions(const LoadOptions& options);
@@ -93,6 +97,7 @@ protected:
     void ComponentChanged(Component* c) override;
     void GraphicsTick() override;
     void BridgeActivated() override;
+    void BridgeMidiReceived(std::uint32_t event) override;
 
     // Hooks for the window and the layers above; quiet here.
     virtual void ShowDeviceState() { }
@@ -149,6 +154,7 @@ private:
     double morphTime_ = 0.1;
     LoadOptions savedLoadOptions_;
     bool reportingUndo_ = false;
+    std::atomic<int> bridgeMidi_ { 0 }; // written on the bridge's command thread
 };
 
 } // namespace nd

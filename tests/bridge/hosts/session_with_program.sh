@@ -23,4 +23,6 @@ cat "$work/session.txt"
 [ $session -eq 0 ] || { echo "the session heard no sound (exit $session)"; cat "$work/play.txt"; exit 1; }
 grep -q 'a plug-in host plays the program now' "$work/play.txt" \
   || { echo "the program never played for the host:"; cat "$work/play.txt"; exit 1; }
-echo "the host's session played the program's sound"
+grep -q 'MIDI messages came from the plug-in host' "$work/play.txt" \
+  || { echo "the host's note never reached the program:"; cat "$work/play.txt"; exit 1; }
+echo "the host's session played the program's sound and its note reached the program"
