@@ -76,10 +76,12 @@ bool BridgeAppSide::TryClaim(int instance)
     NamedEvent answer = NamedEvent::Open(BridgeAnswerEventName(baseName_, instance));
     if (!command.IsOpen() || !answer.IsOpen())
         return false;
-    std::uint8_t free = 0;
-    if (!BridgeConnectedFlag(shared.Data())
-             .compare_exchange_strong(free, 1, std::memory_order_acq_rel))
+    // A claimer holds a lock on the Connected byte for as long as it lives. Holding it, this
+    // program is the only live claimer: a set flag can only be left by one that died (crashed
+    // or killed mid-show), and the instance is taken over instead of staying silent for good.
+    if (!TryHoldByteLock(shared.Fd(), bridge_layout::kConnected))
         return false;
+    BridgeConnectedFlag(shared.Data()).store(1, std::memory_order_release);
     shared_ = std::move(shared);
     commandEvent_ = std::move(command);
     answerEvent_ = std::move(answer);

@@ -16,4 +16,9 @@ bool TryHoldLiveness(int fd) noexcept;
 // call it on the holder's own descriptor: the probe would turn its lock into a shared one.
 bool LivenessHeldElsewhere(int fd) noexcept;
 
+// Takes an exclusive lock on one byte of the object without waiting; false when another open of
+// the object holds it, in this process or another. The lock lasts until fd is closed or its
+// process ends, however it ends: a claim marked by it dies with its claimer.
+bool TryHoldByteLock(int fd, long offset) noexcept;
+
 } // namespace nd

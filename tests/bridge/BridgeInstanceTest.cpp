@@ -153,6 +153,46 @@ namespace {
         EXPECT_EQ(std::vector<float>(output, output + 4), (std::vector<float> { 2, 4, 6, 8 }));
     }
 
+    TEST_F(BridgeInstance, aClaimOfAMainProgramKilledOutrightIsTakenOverByTheNextOne)
+    {
+        BridgePlugSide plug(base_, 1, 1);
+        ASSERT_EQ(plug.Instance(), 0);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        ChildProcess crashed(::fork());
+        if (crashed.IsChild()) {
+            BridgeAppSide app(base_, { 1024, 1, 1 });
+            const int instance = app.Claim();
+            [[maybe_unused]] auto written = ::write(ready[1], &instance, sizeof instance);
+            ::pause();
+            ::_exit(0);
+        }
+        int instance = -1;
+        ASSERT_EQ(::read(ready[0], &instance, sizeof instance), ssize_t { sizeof instance });
+        ::close(ready[0]);
+        ::close(ready[1]);
+        ASSERT_EQ(instance, 0);
+
+        BridgeAppSide next(base_, { 1024, 1, 1 });
+        EXPECT_EQ(next.Claim(), -1) << "a live claim is respected";
+        crashed.Kill();
+        crashed.Join();
+        EXPECT_TRUE(plug.IsConnected()) << "the dead program's flag is still set";
+        ASSERT_EQ(next.Claim(), 0) << "the restarted program takes the plug-in over";
+        std::thread server([&] {
+            DoublingHandler handler;
+            next.Serve(5s, handler);
+        });
+        const float input[2] = { 1, 2 };
+        float output[2] = {};
+        const float* inputs[] = { input };
+        float* outputs[] = { output };
+        const auto outcome = plug.ProcessBlock(inputs, outputs, 2, 48000);
+        server.join();
+        EXPECT_EQ(outcome.result, BridgeBlockResult::Answered);
+        EXPECT_EQ(output[1], 4.0f);
+    }
+
     TEST_F(BridgeInstance, suspendKeepsTheClaimCloseRemovesEverythingAndReleaseFreesTheNumber)
     {
         auto plug = std::make_unique<BridgePlugSide>(base_, 1, 1);
