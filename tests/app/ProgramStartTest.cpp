@@ -2,6 +2,7 @@
 // folder before the shipped one, the file named on the command line, and saving the state.
 #include "app/TfAction.h"
 #include "app/TzmNimbuloProps.h"
+#include "bridge/device/TzmDXVSTBridge.h"
 #include "devices/TzmDXDSP.h"
 #include "engine/QueuedGuiDispatcher.h"
 #include "engine/TzmDXStreamSave.h"
@@ -70,6 +71,14 @@ namespace {
         }
 
         static void Close(TfAction& form) { form.GrafikFileTimer().SetzmDXThreadRun(false); }
+
+        // The first show, with the bridge's listener left out: plug-ins of other tests running
+        // at the same time must not find this form.
+        static void Show(TfAction& form, const std::string& argument = "")
+        {
+            form.VST().SetLinkFactory(nullptr);
+            form.FirstShow(argument);
+        }
     };
 
     TEST_F(ProgramStart, TheFirstStartOnAGermanSystemSwitchesToGermanAndLaterStartsKeepTheChoice)
@@ -77,7 +86,7 @@ namespace {
         const ScopedEnvironment german("LC_ALL", "de_AT.UTF-8");
         {
             TfAction form;
-            form.FirstShow("");
+            Show(form);
             EXPECT_EQ(form.Opt().zmStartCount(), 1);
             EXPECT_EQ(form.Opt().zmLanguage(), 1);
             EXPECT_EQ(form.Language(), 1);
@@ -88,7 +97,7 @@ namespace {
         TfAction later;
         later.Opt().SetzmStartCount(4);
         later.Opt().SetzmLanguage(0); // the user chose English since
-        later.FirstShow("");
+        Show(later);
         EXPECT_EQ(later.Opt().zmLanguage(), 0);
         EXPECT_EQ(later.Opt().zmStartCount(), 5);
         Close(later);
@@ -103,7 +112,7 @@ namespace {
         }
         {
             TfAction form;
-            form.FirstShow("");
+            Show(form);
             EXPECT_EQ(Generators(form), 23);
             EXPECT_EQ(form.Save().zmFileName(), "Untitled");
             EXPECT_FALSE(form.Save().zmModified());
@@ -113,7 +122,7 @@ namespace {
         }
         std::filesystem::remove(folders.UserFile("NimbuloDovo.nbx"));
         TfAction form;
-        form.FirstShow("");
+        Show(form);
         EXPECT_EQ(Generators(form), 11);
         Close(form);
         EXPECT_TRUE(dialogs.errors.empty()) << dialogs.errors.front();
@@ -128,7 +137,7 @@ namespace {
             WriteBytes(elsewhere.Path() / "LIVE.NBX", SheetWithGenerators(maker, 42));
         }
         TfAction form;
-        form.FirstShow((elsewhere.Path() / "LIVE.NBX").string());
+        Show(form, (elsewhere.Path() / "LIVE.NBX").string());
         EXPECT_EQ(Generators(form), 42);
         EXPECT_EQ(form.Save().zmFileName(), (elsewhere.Path() / "LIVE.NBX").string());
         Close(form);
@@ -138,14 +147,14 @@ namespace {
     {
         {
             TfAction form;
-            form.FirstShow("");
+            Show(form);
             form.Node<TzmDXTransCloud>("Cloud")->SetzmDXGenerators(31);
             EXPECT_TRUE(form.SaveStartSheet());
             Close(form);
         }
         ASSERT_TRUE(std::filesystem::exists(folders.UserFile("NimbuloDovo.nbx")));
         TfAction next;
-        next.FirstShow("");
+        Show(next);
         EXPECT_EQ(Generators(next), 31);
         Close(next);
     }
