@@ -113,26 +113,16 @@ namespace {
 
     TEST_F(BridgeInstance, aPlugInKilledOutrightIsNoticedAndANewOneTakesOverItsNumber)
     {
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        ChildProcess victim(::fork());
-        if (victim.IsChild()) {
+        InstanceHolder victim = ForkInstanceHolder([this](auto holdUntilKilled) {
             BridgePlugSide plug(base_, 1, 1);
-            const int instance = plug.Instance();
-            [[maybe_unused]] auto written = ::write(ready[1], &instance, sizeof instance);
-            ::pause();
-            ::_exit(0);
-        }
-        int instance = -1;
-        ASSERT_EQ(::read(ready[0], &instance, sizeof instance), ssize_t { sizeof instance });
-        ::close(ready[0]);
-        ::close(ready[1]);
-        ASSERT_EQ(instance, 0);
+            holdUntilKilled(plug.Instance());
+        });
+        ASSERT_EQ(victim.instance, 0);
 
         BridgeAppSide app(base_, { 1024, 1, 1 });
         ASSERT_EQ(app.Claim(), 0);
-        victim.Kill();
-        victim.Join();
+        victim.process->Kill();
+        victim.process->Join();
         EXPECT_EQ(app.WaitCommand(5s), BridgeAppEvent::PlugGone);
         EXPECT_EQ(app.Instance(), -1);
 
@@ -157,26 +147,16 @@ namespace {
     {
         BridgePlugSide plug(base_, 1, 1);
         ASSERT_EQ(plug.Instance(), 0);
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        ChildProcess crashed(::fork());
-        if (crashed.IsChild()) {
+        InstanceHolder crashed = ForkInstanceHolder([this](auto holdUntilKilled) {
             BridgeAppSide app(base_, { 1024, 1, 1 });
-            const int instance = app.Claim();
-            [[maybe_unused]] auto written = ::write(ready[1], &instance, sizeof instance);
-            ::pause();
-            ::_exit(0);
-        }
-        int instance = -1;
-        ASSERT_EQ(::read(ready[0], &instance, sizeof instance), ssize_t { sizeof instance });
-        ::close(ready[0]);
-        ::close(ready[1]);
-        ASSERT_EQ(instance, 0);
+            holdUntilKilled(app.Claim());
+        });
+        ASSERT_EQ(crashed.instance, 0);
 
         BridgeAppSide next(base_, { 1024, 1, 1 });
         EXPECT_EQ(next.Claim(), -1) << "a live claim is respected";
-        crashed.Kill();
-        crashed.Join();
+        crashed.process->Kill();
+        crashed.process->Join();
         EXPECT_TRUE(plug.IsConnected()) << "the dead program's flag is still set";
         ASSERT_EQ(next.Claim(), 0) << "the restarted program takes the plug-in over";
         std::thread server([&] {

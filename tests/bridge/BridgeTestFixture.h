@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <memory>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -64,6 +65,37 @@ public:
 private:
     pid_t pid_;
 };
+
+// A child process that took an instance (a plug-in's number, a program's claim) and holds it
+// until it is killed, as a process that dies outright would.
+struct InstanceHolder {
+    std::unique_ptr<ChildProcess> process;
+    int instance = -1; // what the child took
+};
+
+// Forks; the child runs take() (which answers an instance number and keeps its objects), tells
+// the parent the number and waits to be killed.
+template <class Take> InstanceHolder ForkInstanceHolder(Take take)
+{
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return {};
+    InstanceHolder holder;
+    holder.process = std::make_unique<ChildProcess>(::fork());
+    if (holder.process->IsChild()) {
+        take([&ready](int instance) {
+            [[maybe_unused]] auto written = ::write(ready[1], &instance, sizeof instance);
+            ::pause();
+            ::_exit(0);
+        });
+    }
+    if (::read(ready[0], &holder.instance, sizeof holder.instance)
+        != ssize_t { sizeof holder.instance })
+        holder.instance = -1;
+    ::close(ready[0]);
+    ::close(ready[1]);
+    return holder;
+}
 
 // Polls a condition that another process makes true while it starts; the bound only keeps a
 // broken test from hanging.
