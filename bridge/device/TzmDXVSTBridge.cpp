@@ -95,7 +95,7 @@ TDXSampleRate TzmDXVSTBridge::GetzmDXSampleRate() const
 void TzmDXVSTBridge::SetzmDXSampleRate(TDXSampleRate rate)
 {
     sampleRate_.store(rate, std::memory_order_relaxed);
-    PropagateFormat();
+    ReformatGraph();
 }
 
 TDXSampleCount TzmDXVSTBridge::GetzmDXSampleCountDSP() const
@@ -106,7 +106,20 @@ TDXSampleCount TzmDXVSTBridge::GetzmDXSampleCountDSP() const
 void TzmDXVSTBridge::SetzmDXSampleCountDSP(TDXSampleCount count)
 {
     blockSize_.store(count, std::memory_order_relaxed);
+    ReformatGraph();
+}
+
+void TzmDXVSTBridge::ReformatGraph()
+{
+    // Running nodes keep their buffers: a larger block reaches them only while they stand. The
+    // command thread waits meanwhile (this runs on the GUI thread in a synchronised call, or
+    // while no plug-in drives the device).
+    const bool on = GetzmDXDSPOn();
+    if (on)
+        PropagateRunning(false);
     PropagateFormat();
+    if (on)
+        PropagateRunning(true);
 }
 
 void TzmDXVSTBridge::zmDXSendMidiDataToHost(std::uint32_t data)

@@ -69,6 +69,8 @@ private:
     void CommandData(const BridgeCommandRecord& record) noexcept;
     void Process(const BridgeCommandRecord& record) noexcept;
     void MakeDSPON(bool on);
+    // Gives the graph the device's rate and block size, standing it while it changes.
+    void ReformatGraph();
     bool OnGuiThread(std::function<void()> step);
 
     LinkFactory linkFactory_;
