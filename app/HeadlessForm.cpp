@@ -6,8 +6,6 @@
 #include "app/TzmNimbuloProps.h"
 #include "engine/BuiltinSheets.h"
 #include "engine/TzmDXStreamLoad.h"
-#include "granular/TzmDXTransCloud.h"
-#include "soundfiles/TzmDXTransFileIn.h"
 #include "support/DataFolders.h"
 
 #include <exception>
@@ -20,19 +18,10 @@ namespace {
 
     // A sheet names its sound files without folders when they travel with it: the players and
     // the cloud look in the sheet's folder, then in the program's "samples" folder.
-    void SetSoundFileFolders(TfDSP& form, const std::string& folders)
+    bool LoadSheet(TfAction& form, const std::string& sheet, std::FILE* err)
     {
-        for (const char* name : { "File1", "File2", "File3", "File4" })
-            if (auto* player = form.Node<TzmDXTransFileIn>(name))
-                player->SetzmDXAlternativePath(folders);
-        if (auto* cloud = form.Node<TzmDXTransCloud>("Cloud"))
-            cloud->SetzmDXAlternativePath(folders);
-    }
-
-    bool LoadSheet(TfDSP& form, const std::string& sheet, std::FILE* err)
-    {
-        SetSoundFileFolders(
-            form, std::filesystem::absolute(sheet).parent_path().string() + ";" + SamplesFolder());
+        form.SetSoundFileFolders(
+            std::filesystem::absolute(sheet).parent_path().string() + ";" + SamplesFolder());
         std::error_code ec;
         if (!std::filesystem::is_regular_file(sheet, ec)) {
             std::fprintf(err, "nimbulodovo: cannot open the sheet %s: %s\n", sheet.c_str(),
@@ -51,12 +40,9 @@ namespace {
         return true;
     }
 
-    // Through Open, whose load-end check refuses a sheet cut short, as for a file.
-    bool LoadBuiltinSheet(TfDSP& form, const std::string& name, std::FILE* err)
+    bool LoadBuiltinSheet(TfAction& form, const std::string& name, std::FILE* err)
     {
-        SetSoundFileFolders(form, SamplesFolder());
-        TzmDXStreamLoad& open = form.Open();
-        if (!FindBuiltinSheet(name, open.zmResourceType())) {
+        if (!FindBuiltinSheet(name, form.Open().zmResourceType())) {
             std::string names;
             for (const std::string& known : ProgramBuiltinSheetNames())
                 names += (names.empty() ? "" : ", ") + known;
@@ -64,9 +50,8 @@ namespace {
                 name.c_str(), names.c_str());
             return false;
         }
-        open.SetzmResourceName(name);
         try {
-            if (!open.LoadFromResource()) {
+            if (!form.LoadBuiltInSheet(name)) {
                 std::fprintf(
                     err, "nimbulodovo: the built-in sheet %s was not loaded\n", name.c_str());
                 return false;

@@ -713,21 +713,19 @@ void TfAction::LoadBeforeBlock(Stream& s, const std::string&, bool fromUndo)
         LoadListSetTime(block.loadListStepTime);
 }
 
-void TfAction::AddAfterBlockSize(int& size)
-{
-    AfterBlock block = windowData_;
-    size += AfterBlockSize(block);
-}
+void TfAction::AddAfterBlockSize(int& size) { size += AfterBlockSize(windowData_); }
 
-void TfAction::SaveAfterBlock(Stream& s)
+AfterBlock TfAction::AfterBlockNow() const
 {
     AfterBlock block = windowData_;
     block.newbieMode = newbieMode_;
     block.channelOffset = ChannelOffset();
     block.pitchGlide = Node<TzmDXTrans>("PitchL")->zmDXMorphTime();
     block.delayGlide = Node<TzmDXTrans>("DelayBoostL")->zmDXMorphTime();
-    WriteAfterBlock(s, block);
+    return block;
 }
+
+void TfAction::SaveAfterBlock(Stream& s) { WriteAfterBlock(s, AfterBlockNow()); }
 
 void TfAction::LoadAfterBlock(Stream& s, const std::string& ident, bool)
 {
@@ -736,11 +734,8 @@ void TfAction::LoadAfterBlock(Stream& s, const std::string& ident, bool)
         throw SheetError("Unknown application block \"" + ident + "\"");
     if (!LayoutOf(*version).hasBeforeBlock)
         savedLoadOptions_ = CurrentLoadOptions();
-    AfterBlock incoming = windowData_;
-    incoming.newbieMode = newbieMode_;
-    incoming.channelOffset = ChannelOffset();
-    incoming.pitchGlide = Node<TzmDXTrans>("PitchL")->zmDXMorphTime();
-    incoming.delayGlide = Node<TzmDXTrans>("DelayBoostL")->zmDXMorphTime();
+    // What an older layout does not hold keeps its present value.
+    AfterBlock incoming = AfterBlockNow();
     ReadAfterBlock(s, *version, incoming);
     ApplyAfterBlock(incoming);
 }

@@ -34,6 +34,9 @@ public:
     // user's load options as they were. alternativeFolders: ";"-separated.
     bool LoadSheet(const std::string& fileName, const std::string& alternativeFolders = "");
     bool LoadBuiltInSheet(const std::string& name);
+    // Where File1 .. File4 and the cloud look for sound files a sheet names without a folder
+    // (";"-separated).
+    void SetSoundFileFolders(const std::string& folders);
     void OpenSheet();
     bool QuerySave();
     bool SaveSheet();
@@ -140,8 +143,9 @@ private:
     void Stop();
     bool Recording() const;
     void BroadcastOnBothHubs(TDXMsg& msg);
-    void SetSoundFileFolders(const std::string& folders);
     void RefreshAfterLoad();
+    // The after-components data as it stands: the kept window data and this layer's values.
+    AfterBlock AfterBlockNow() const;
     void ApplyAfterBlock(const AfterBlock& incoming);
     bool RunWithTimerOff(const std::function<bool()>& step);
 

@@ -9,7 +9,7 @@
 #include "engine/TzmDXTimer.h"
 #include "engine/TzmDXUndo.h"
 #include "granular/TzmDXTransCloud.h"
-#include "support/Dialogs.h"
+#include "support/RecordingDialogs.h"
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -37,24 +37,15 @@ namespace {
         std::optional<std::string> saved_;
     };
 
-    class QuietDialogs final : public Dialogs {
-    public:
-        QuietDialogs() { SetDialogs(this); }
-        ~QuietDialogs() override { SetDialogs(nullptr); }
-        int AskQuestion(const std::string&, const std::string&, int) override { return kAnswerNo; }
-        void ShowError(const std::string& text, const std::string&, int) override
-        {
-            errors.push_back(text);
-        }
-        std::vector<std::string> errors;
-    };
-
     struct ProgramStart : ::testing::Test {
         ScopedDataFolders folders;
         QueuedGuiDispatcher gui;
         ScopedGuiDispatcher installed { &gui };
-        QuietDialogs dialogs;
+        RecordingDialogs dialogs;
         ScopedEnvironment locale { "LC_ALL", "en_GB.UTF-8" };
+
+        // A question, were one asked, is answered "no": nothing is saved unasked.
+        ProgramStart() { dialogs.answer = kAnswerNo; }
 
         // A sheet whose cloud runs that many generators.
         static std::string SheetWithGenerators(TfAction& form, int generators)
@@ -125,7 +116,7 @@ namespace {
         Show(form);
         EXPECT_EQ(Generators(form), 11);
         Close(form);
-        EXPECT_TRUE(dialogs.errors.empty()) << dialogs.errors.front();
+        EXPECT_TRUE(dialogs.Errors().empty()) << dialogs.Errors().front();
     }
 
     TEST_F(ProgramStart, ASheetNamedInCapitalsOnTheCommandLineLoadsAfterTheStartSheet)
@@ -165,8 +156,9 @@ namespace {
         const ScopedEnvironment noData("XDG_DATA_HOME", nullptr);
         const ScopedEnvironment noHome("HOME", nullptr);
         EXPECT_FALSE(form.SaveStartSheet());
-        ASSERT_EQ(dialogs.errors.size(), 1u);
-        EXPECT_NE(dialogs.errors[0].find("start sheet"), std::string::npos) << dialogs.errors[0];
+        const std::vector<std::string> errors = dialogs.Errors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("start sheet"), std::string::npos) << errors[0];
     }
 
 } // namespace

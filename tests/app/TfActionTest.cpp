@@ -6,6 +6,7 @@
 #include "bridge/device/TzmDXVSTBridge.h"
 #include "devices/TzmDXDSP.h"
 #include "devices/TzmDXRenderDevice.h"
+#include "engine/FakeUndoClock.h"
 #include "engine/QueuedGuiDispatcher.h"
 #include "engine/SheetTokens.h"
 #include "engine/StreamPrimitives.h"
@@ -14,7 +15,6 @@
 #include "engine/TzmDXStreamSave.h"
 #include "engine/TzmDXTimer.h"
 #include "engine/TzmDXUndo.h"
-#include "engine/UndoClock.h"
 #include "granular/TzmDXTransCloud.h"
 #include "nodes/TzmDXTransDCO.h"
 #include "nodes/TzmDXTransPanOut.h"
@@ -22,8 +22,8 @@
 #include "nodes/TzmDXTransVol.h"
 #include "soundfiles/FilePlayerKit.h"
 #include "soundfiles/TzmDXTransFileIn.h"
-#include "support/Dialogs.h"
 #include "support/LanguageTables.h"
+#include "support/RecordingDialogs.h"
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -55,24 +55,6 @@ namespace {
     public:
         int progressShown = 0;
         int loadListTicks = 0;
-    };
-
-    class RecordingDialogs final : public Dialogs {
-    public:
-        RecordingDialogs() { SetDialogs(this); }
-        ~RecordingDialogs() override { SetDialogs(nullptr); }
-        int AskQuestion(const std::string&, const std::string&, int) override { return kAnswerNo; }
-        void ShowError(const std::string& text, const std::string& title, int) override
-        {
-            errors.push_back(title + ": " + text);
-        }
-        std::vector<std::string> errors;
-    };
-
-    class FakeClock final : public UndoClock {
-    public:
-        std::uint64_t NowMs() override { return now; }
-        std::uint64_t now = 1000;
     };
 
     // Where two sheets part, with the text before it, for a readable failure.
@@ -316,8 +298,9 @@ namespace {
         form.Undo().SetzmEnabled(true);
         const LoadOptions users = form.CurrentLoadOptions();
         EXPECT_FALSE(form.LoadSheet(truncated.string()));
-        ASSERT_EQ(dialogs.errors.size(), 1u);
-        EXPECT_NE(dialogs.errors[0].find("cut.nbx"), std::string::npos) << dialogs.errors[0];
+        const std::vector<std::string> errors = dialogs.Errors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("cut.nbx"), std::string::npos) << errors[0];
         EXPECT_EQ(form.Node<TzmDXTransCloud>("Cloud")->zmDXGenerators(), 1);
         EXPECT_TRUE(form.GrafikFileTimer().zmDXEnabled());
         EXPECT_TRUE(form.Undo().zmEnabled());
@@ -399,8 +382,9 @@ namespace {
         TfAction form;
         form.Node<TzmDXTransPanOut>("PanFeed")->SetzmDXPan(0.8);
         EXPECT_FALSE(form.LoadSheet((folder.Path() / "new.nbx").string()));
-        ASSERT_EQ(dialogs.errors.size(), 1u);
-        EXPECT_EQ(dialogs.errors[0],
+        const std::vector<std::string> errors = dialogs.Errors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0],
             LangText("nbl_WrongFileVersionTitel")
                 + " Nimbulo-Dovo 4.00 FILE: " + LangText("nbl_WrongFileVersion"));
         EXPECT_EQ(form.Node<TzmDXTransPanOut>("PanFeed")->zmDXPan(), 0.8);
@@ -408,7 +392,7 @@ namespace {
 
     TEST(TfAction, UndoAndRedoAcrossTheRingsWrapRestoreExactValues)
     {
-        FakeClock clock;
+        FakeUndoClock clock;
         TfAction form;
         form.Undo().SetClock(&clock);
         form.Undo().SetzmEnabled(true);

@@ -1,6 +1,7 @@
 #include "engine/StreamPrimitives.h"
 #include "engine/TzmWUndo.h"
 
+#include "engine/FakeUndoClock.h"
 #include "engine/SheetTestComponent.h"
 
 #include <gtest/gtest.h>
@@ -11,15 +12,9 @@
 namespace nd::test {
 namespace {
 
-    class FakeClock final : public UndoClock {
-    public:
-        std::uint64_t NowMs() override { return now; }
-        std::uint64_t now = 1000;
-    };
-
     // An undo ring of 129 snapshots, interval 1000 ms, over one test component "A" (0, 0, "").
     struct UndoSheet {
-        FakeClock clock;
+        FakeUndoClock clock;
         Component form { nullptr };
         TzmWUndo* undo = new TzmWUndo(&form);
         TzmTestComponent* a = new TzmTestComponent(&form, "A");

@@ -31,6 +31,16 @@ public:
         calls.push_back({ false, text, title, index });
     }
 
+    // The error boxes shown, each as "title: text".
+    std::vector<std::string> Errors() const
+    {
+        std::vector<std::string> errors;
+        for (const Call& call : calls)
+            if (!call.question)
+                errors.push_back(call.title + ": " + call.text);
+        return errors;
+    }
+
     int answer = kAnswerYes;
     std::vector<Call> calls;
 };
