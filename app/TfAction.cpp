@@ -510,7 +510,7 @@ void TfAction::ToggleNewbieMode()
 
 void TfAction::UndoStep()
 {
-    RunWithTimerOff([this] {
+    RunSheetStep([this] {
         Undo().Undo();
         RefreshControls();
         return true;
@@ -519,7 +519,7 @@ void TfAction::UndoStep()
 
 void TfAction::RedoStep()
 {
-    RunWithTimerOff([this] {
+    RunSheetStep([this] {
         Undo().Redo();
         RefreshControls();
         return true;
@@ -545,7 +545,7 @@ void TfAction::SheetModified() { UpdateStatusBar(); }
 
 // ---- sheets ----
 
-bool TfAction::RunWithTimerOff(const std::function<bool()>& step)
+bool TfAction::RunSheetStep(const std::function<bool()>& step)
 {
     TzmDXTimer& timer = GrafikFileTimer();
     const bool timerWasOn = timer.zmDXEnabled();
@@ -579,7 +579,7 @@ void TfAction::RefreshAfterLoad()
 
 bool TfAction::LoadSheet(const std::string& fileName, const std::string& alternativeFolders)
 {
-    return RunWithTimerOff([&] {
+    return RunSheetStep([&] {
         Open().SetzmAlternativePath(alternativeFolders + ";" + Opt().zmNBXPaths());
         Open().SetzmFileName(fileName);
         SetSoundFileFolders(
@@ -600,7 +600,7 @@ bool TfAction::LoadSheet(const std::string& fileName, const std::string& alterna
 
 bool TfAction::LoadBuiltInSheet(const std::string& name)
 {
-    return RunWithTimerOff([&] {
+    return RunSheetStep([&] {
         // The built-in sheets play the sounds shipped in the program's "samples" folder.
         SetSoundFileFolders((ProgramFolder() / "samples").string() + "/;" + Opt().zmWAVPaths());
         Open().SetzmResourceName(name);

@@ -147,7 +147,9 @@ private:
     // The after-components data as it stands: the kept window data and this layer's values.
     AfterBlock AfterBlockNow() const;
     void ApplyAfterBlock(const AfterBlock& incoming);
-    bool RunWithTimerOff(const std::function<bool()>& step);
+    // Runs a load or undo step with the graphics timer off; afterwards, however the step ended,
+    // the timer, undo's state and the user's load options are as they were before.
+    bool RunSheetStep(const std::function<bool()>& step);
 
     TzmNimbuloProps* opt_ = nullptr;
     TnblThreadActionList actionQueue_;

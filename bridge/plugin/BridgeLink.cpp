@@ -43,6 +43,11 @@ LinkAnswer BridgeLink::ProcessBlock(const HostBlock& block, MidiForHost& midiFor
     midiForHost.pending = false;
     if (!session_) {
         connected_.store(false, std::memory_order_relaxed);
+        // As the protocol does for every block it gets no answer for.
+        if (block.mode == OutputMode::Replace && block.outputs && block.frames > 0)
+            for (int32_t channel = 0; channel < numOutputs_; ++channel)
+                if (float* out = block.outputs[channel])
+                    std::fill_n(out, block.frames, 0.0f);
         return LinkAnswer::NotConnected;
     }
     // A host's rate that is no number reads as none; the main program refuses it.

@@ -15,9 +15,10 @@
 namespace nd {
 
 enum class LinkAnswer {
-    NotConnected, // no main program (or no shared block): nothing was exchanged
+    NotConnected, // no main program (or no shared block): nothing was exchanged; replaced
+                  // outputs are silent, added ones stay as they were
     Answered, // the main program answered: the outputs hold its channels
-    TimedOut, // connected, but no answer in time: the outputs are untouched
+    TimedOut, // connected, but no answer in time: outputs as for NotConnected
 };
 
 enum class OutputMode {
@@ -55,7 +56,7 @@ public:
 
     // Announces the block (growing the shared block first when it is larger than the block
     // holds), takes the main program's MIDI for the host, and when connected exchanges the
-    // channels. Outputs are touched only when the answer is Answered.
+    // channels. Without an answer, replaced outputs are silent and added ones stay as they were.
     LinkAnswer ProcessBlock(const HostBlock& block, MidiForHost& midiForHost) noexcept;
     // Passes one short MIDI message and waits for its answer.
     LinkAnswer Midi(uint32_t shortEvent) noexcept;

@@ -1,6 +1,5 @@
 #include "bridge/plugin/TBridgePlugCustom.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace nd {
@@ -74,14 +73,8 @@ void TBridgePlugCustom::Process(float** inputs, float** outputs, int32_t frames)
 
 void TBridgePlugCustom::ProcessReplacing(float** inputs, float** outputs, int32_t frames) noexcept
 {
-    if (ExchangeBlock(inputs, outputs, frames, OutputMode::Replace) == LinkAnswer::Answered)
-        return;
-    if (frames <= 0 || outputs == nullptr)
-        return;
-    for (int32_t channel = 0; channel < variant_.numOutputs; ++channel) {
-        if (outputs[channel] != nullptr)
-            std::fill_n(outputs[channel], frames, 0.0f);
-    }
+    // Without an answer the link leaves the outputs silent.
+    ExchangeBlock(inputs, outputs, frames, OutputMode::Replace);
 }
 
 int32_t TBridgePlugCustom::ProcessEvents(const vst2::VstEvents* events) noexcept
