@@ -3,6 +3,7 @@
 // Usage: play_through_plugin PLUGIN.so SECONDS
 // Prints: "blocks N, sounding S, output peak P dBFS, slowest block T ms, tone at 441 Hz: yes|no".
 #include "bridge/plugin/Vst2TestHost.h"
+#include "devices/SignalMeasures.h"
 
 #include <algorithm>
 #include <chrono>
@@ -19,19 +20,12 @@ constexpr float kRate = 48000.0f;
 constexpr int kBlock = 256;
 constexpr double kToneHz = 441.0;
 
-// The tone's share of a block against its whole energy (Goertzel at one frequency).
+// The tone's share of the signal's power.
 double ToneShare(const std::vector<float>& x)
 {
-    const double w = 2.0 * std::numbers::pi * kToneHz / kRate;
-    double s1 = 0, s2 = 0, energy = 0;
-    for (float v : x) {
-        const double s0 = v + 2.0 * std::cos(w) * s1 - s2;
-        s2 = s1;
-        s1 = s0;
-        energy += static_cast<double>(v) * v;
-    }
-    const double power = s1 * s1 + s2 * s2 - 2.0 * std::cos(w) * s1 * s2;
-    return energy > 0 ? power / (energy * static_cast<double>(x.size()) / 2.0) : 0.0;
+    const double amplitude = nd::test::ToneAmplitude(x, kToneHz, kRate);
+    const double rms = nd::test::Rms(x);
+    return rms > 0.0 ? amplitude * amplitude / 2.0 / (rms * rms) : 0.0;
 }
 
 } // namespace
