@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/StandardGraph.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -14,7 +16,6 @@ namespace {
     constexpr int kMaxRate = 384000;
     constexpr int kMinBlock = 16;
     constexpr int kMaxBlock = 16384;
-    constexpr int kMaxOutputChannels = 64;
 
     std::optional<int> ParseInt(const std::string& text)
     {
@@ -45,7 +46,8 @@ namespace {
         if (a == "--device" || a == "--save-state")
             return kOfPlay;
         if (a == "--input" || a == "--rate" || a == "--block" || a == "--channels" || a == "--bench"
-            || a == "--save-sheet" || a == "--memo")
+            || a == "--save-sheet" || a == "--memo" || a == "--bits" || a == "--float"
+            || a == "--allow-missing")
             return kOfRender;
         return 0;
     }
@@ -91,6 +93,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
     std::vector<std::string> assignments;
     std::string builtinSheet;
     std::vector<std::string> commandOptions; // to refuse those given without their command
+    int bits = 0; // 0: not given
+    bool floatSamples = false;
     auto fail = [&cl](std::string why) {
         cl.mode = CommandLine::Mode::Error;
         cl.error = std::move(why);
@@ -123,7 +127,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
             cl.file = args[++i];
         } else if (a == "--render") {
             if (!hasValue || args[i + 1].empty() || args[i + 1][0] == '-')
-                return fail("--render needs the wave file to write");
+                return fail("--render needs the sound file to write");
             cl.mode = CommandLine::Mode::Render;
             r.outputFile = args[++i];
         } else if (a == "--play") {
@@ -153,10 +157,22 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
                 return fail("--block needs a block size from 16 to 16384 samples");
             r.blockSize = *v;
         } else if (a == "--channels") {
-            const std::optional<int> v = intValue(1, kMaxOutputChannels);
+            const int outputs = static_cast<int>(StandardOutputNames().size());
+            const std::optional<int> v = intValue(1, outputs);
             if (!v)
-                return fail("--channels needs an output channel count from 1 to 64");
+                return fail("--channels needs an output channel count from 1 to "
+                    + std::to_string(outputs) + " (the program has " + std::to_string(outputs)
+                    + " outputs)");
             r.channels = *v;
+        } else if (a == "--bits") {
+            const std::optional<int> v = intValue(16, 32);
+            if (!v || (*v != 16 && *v != 24 && *v != 32))
+                return fail("--bits needs 16, 24 or 32");
+            bits = *v;
+        } else if (a == "--float") {
+            floatSamples = true;
+        } else if (a == "--allow-missing") {
+            r.allowMissing = true;
         } else if (a == "--set") {
             if (!hasValue)
                 return fail("--set needs NODE.PROPERTY=VALUE");
@@ -204,6 +220,23 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
             return fail("--render needs --seconds");
         if (!r.memo.empty() && r.saveSheetFile.empty())
             return fail("--memo is kept with a saved sheet: give --save-sheet");
+        const std::optional<RenderContainer> container = RenderContainerOfPath(r.outputFile);
+        if (!container)
+            return fail(
+                "--render writes " + RenderExtensionsText() + " files, not " + r.outputFile);
+        r.outputFormat.container = *container;
+        if ((bits != 0 || floatSamples) && *container != RenderContainer::Wave)
+            return fail("--bits and --float are for .wav files; " + r.outputFile + " is 16-bit");
+        if (floatSamples && bits != 0 && bits != 32)
+            return fail("--float writes 32-bit samples: it cannot be given with --bits "
+                + std::to_string(bits));
+        r.outputFormat.samples = floatSamples ? RenderSampleFormat::Float32
+            : bits == 24                      ? RenderSampleFormat::Pcm24
+            : bits == 32                      ? RenderSampleFormat::Pcm32
+                                              : RenderSampleFormat::Pcm16;
+        if (r.channels > RenderContainerMaxChannels(*container))
+            return fail(r.outputFile + ": the file holds at most "
+                + std::to_string(RenderContainerMaxChannels(*container)) + " channels");
         r.seconds = seconds;
         r.assignments = std::move(assignments);
         r.sheetFile = cl.file;
@@ -220,12 +253,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
 std::string UsageText()
 {
     return "Usage: nimbulodovo [FILE.nbx | FILE.nbl] [--trace]\n"
-           "       nimbulodovo --render OUT.wav --seconds S [options] [SHEET.nbx]\n"
-           "                     render the whole program offline into a wave file:\n"
+           "       nimbulodovo --render OUT.wav|OUT.flac|OUT.mp3 --seconds S [options] "
+           "[SHEET.nbx]\n"
+           "                     render the whole program offline into a wave, FLAC (16-bit)\n"
+           "                     or MP3 file, chosen by the extension; Ctrl-C stops early and\n"
+           "                     keeps a complete file of what was rendered:\n"
+           "         --bits 16|24|32   wave sample size (default 16)\n"
+           "         --float           32-bit float wave samples, never clipped\n"
            "         --input IN.wav    feed the capture channels from a wave file\n"
            "         --rate R          sample rate (default 44100)\n"
            "         --block N         block size in samples (default 256)\n"
-           "         --channels C      output channels written (default 2)\n"
+           "         --channels C      output channels written, 1 to 10 (default 2): OutL,\n"
+           "                           OutR, Out2 ..; 1 is the mix (OutL + OutR) / 2\n"
+           "         --allow-missing   render on when a sound file of the sheet cannot be\n"
+           "                           opened (else the render stops and names it)\n"
            "         --builtin NAME    load the built-in sheet NAME instead of SHEET.nbx\n"
            "                           (NEWRESET, NEWMUTE, NEWTHRU, NEWTOBLA, NEWNEWBIE, ...)\n"
            "         --set NODE.PROPERTY=VALUE   change a property after the sheet loads\n"

@@ -2,6 +2,8 @@
 // Thread: GUI; may allocate.
 #pragma once
 
+#include "devices/RenderOutputFormat.h"
+
 #include <string>
 #include <vector>
 
@@ -10,11 +12,15 @@ namespace nd {
 // The settings of "--render": the whole program graph on the offline device.
 struct RenderOptions {
     std::string outputFile;
+    // Chosen by the output file's extension; samples from --bits and --float. The render command
+    // sets monoMix for one channel.
+    RenderFileFormat outputFormat;
     double seconds = 0.0;
     std::string inputFile; // empty: the capture channels deliver silence
     int rate = 44100;
     int blockSize = 256;
-    int channels = 2;
+    int channels = 2; // 1 is the mix of OutL and OutR; more are OutL, OutR, Out2 .. in order
+    bool allowMissing = false; // render on when a sound file of the sheet cannot be opened
     std::vector<std::string> assignments; // "NODE.PROPERTY=VALUE", applied in order
     bool bench = false;
     std::string sheetFile; // empty: the graph as built

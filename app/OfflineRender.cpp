@@ -17,9 +17,10 @@ OfflineRenderResult RenderToWave(TzmDXRenderDevice& device, QueuedGuiDispatcher&
     const int rate = device.zmDXSampleRate();
     const int block = device.zmDXSampleCountDSP();
     const int outputs = device.zmDXOutputChannels();
-    RenderWaveWriter writer(path, outputs, static_cast<std::uint32_t>(rate), settings.format);
-    if (frames > writer.MaxFrames())
-        throw std::runtime_error(path + ": too long for a wave file");
+    const std::unique_ptr<RenderOutputFile> writer
+        = OpenRenderOutput(path, outputs, static_cast<std::uint32_t>(rate), settings.format);
+    if (frames > writer->MaxFrames())
+        throw std::runtime_error(path + ": too long for a file of its kind");
 
     // A chunk is whole blocks, so the graph's time and the file's stay in step, and about one
     // timer interval long, so the ticks land close to their time.
@@ -37,6 +38,10 @@ OfflineRenderResult RenderToWave(TzmDXRenderDevice& device, QueuedGuiDispatcher&
     OfflineRenderResult result;
     std::int64_t ticks = 0;
     while (result.frames < frames) {
+        if (settings.stopRequested && settings.stopRequested()) {
+            result.interrupted = true;
+            break;
+        }
         const std::int64_t n = std::min(chunkFrames, frames - result.frames);
         if (captureChannels > 0) {
             const std::int64_t first = std::min(result.frames, captureFrames);
@@ -55,7 +60,7 @@ OfflineRenderResult RenderToWave(TzmDXRenderDevice& device, QueuedGuiDispatcher&
             result.peak = std::max(result.peak, magnitude);
             result.clipped += sample > 32767 || sample < -32768;
         }
-        writer.Append(device.Output());
+        writer->Append(device.Output());
         result.frames += n;
         gui.RunPending();
         for (; settings.tick && (ticks + 1) * tickFrames <= result.frames; ++ticks)
@@ -63,7 +68,7 @@ OfflineRenderResult RenderToWave(TzmDXRenderDevice& device, QueuedGuiDispatcher&
         if (settings.progress)
             settings.progress(result.frames, frames);
     }
-    writer.Finish();
+    writer->Finish();
     if (captureChannels > 0)
         device.SetCapture(capture, captureChannels);
     return result;

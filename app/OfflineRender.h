@@ -1,10 +1,11 @@
 // OfflineRender: runs a graph bound to the offline device for a given length and streams what
-// it delivers into a wave file, in chunks of whole blocks. Between chunks the GUI thread's posted
-// calls run, the graph's timer ticks in rendered time, and a progress display can follow.
-// Thread: GUI (the device runs its own audio thread inside each chunk); file I/O, may allocate.
+// it delivers into a sound file (wave, FLAC or MP3), in chunks of whole blocks. Between chunks the
+// GUI thread's posted calls run, the graph's timer ticks in rendered time, and a progress display
+// can follow. Thread: GUI (the device runs its own audio thread inside each chunk); file I/O, may
+// allocate.
 #pragma once
 
-#include "devices/RenderWaveWriter.h"
+#include "devices/RenderOutputFormat.h"
 
 #include <cstdint>
 #include <functional>
@@ -16,7 +17,7 @@ class TzmDXRenderDevice;
 class QueuedGuiDispatcher;
 
 struct OfflineRenderSettings {
-    RenderSampleFormat format = RenderSampleFormat::Pcm16;
+    RenderFileFormat format;
     // The graph's timer: called once per tickMs of rendered audio, between chunks, so what the
     // ticks drive follows the sound rather than the machine's speed.
     std::function<void()> tick;
@@ -27,6 +28,9 @@ struct OfflineRenderSettings {
     std::function<void()> awaitSources;
     // Called after each chunk with the frames done so far and the total.
     std::function<void(std::int64_t done, std::int64_t total)> progress;
+    // Asked before each chunk: true ends the render early, with a complete file of what was
+    // rendered so far.
+    std::function<bool()> stopRequested;
 };
 
 struct OfflineRenderResult {
@@ -34,6 +38,7 @@ struct OfflineRenderResult {
     double computeSeconds = 0.0; // wall time spent in the device's cycles
     std::int32_t peak = 0; // largest magnitude delivered, on the 16-bit scale
     std::int64_t clipped = 0; // samples beyond what a 16-bit file holds
+    bool interrupted = false; // stopRequested ended it before all frames were rendered
     // Seconds of audio per second of computing, over the whole render.
     double RealTimeFactor(int rate) const
     {
@@ -44,7 +49,7 @@ struct OfflineRenderResult {
 // Renders frames from the device's present state into path, the audio random generator
 // restarted first so that equal graphs give equal files. The device's capture input (as set
 // before the call) plays from its start across the chunks. Throws std::runtime_error naming the
-// file when it cannot be written; a file cut short keeps a valid header.
+// file when it cannot be written; a file cut short (by a failure or a stop) stays valid.
 OfflineRenderResult RenderToWave(TzmDXRenderDevice& device, QueuedGuiDispatcher& gui,
     std::int64_t frames, const std::string& path, const OfflineRenderSettings& settings = {});
 

@@ -3,6 +3,7 @@
 #include "app/HeadlessForm.h"
 #include "app/OptionsStore.h"
 #include "app/StandardGraph.h"
+#include "app/StopSignals.h"
 #include "app/TzmNimbuloProps.h"
 #include "bridge/device/TzmDXVSTBridge.h"
 #include "devices/TzmDXASIO.h"
@@ -14,10 +15,8 @@
 #include "nodes/TzmDXAnalysePeak.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <chrono>
-#include <csignal>
 #include <string>
 #include <vector>
 
@@ -28,38 +27,6 @@ namespace {
 
     // How long a signal may wait for the loop to notice it.
     constexpr std::chrono::milliseconds kSignalCheck { 50 };
-
-    // Set by the signal handler: only a lock-free atomic store happens there.
-    std::atomic<bool> stopRequested { false };
-    static_assert(std::atomic<bool>::is_always_lock_free);
-
-    void RequestStop(int) { stopRequested.store(true, std::memory_order_relaxed); }
-
-    // SIGINT and SIGTERM ask the loop to stop while the command runs; the previous handlers
-    // come back after it.
-    class StopSignals {
-    public:
-        StopSignals()
-        {
-            stopRequested.store(false, std::memory_order_relaxed);
-            struct sigaction action { };
-            action.sa_handler = RequestStop;
-            sigemptyset(&action.sa_mask);
-            sigaction(SIGINT, &action, &previousInt_);
-            sigaction(SIGTERM, &action, &previousTerm_);
-        }
-        ~StopSignals()
-        {
-            sigaction(SIGINT, &previousInt_, nullptr);
-            sigaction(SIGTERM, &previousTerm_, nullptr);
-        }
-        StopSignals(const StopSignals&) = delete;
-        StopSignals& operator=(const StopSignals&) = delete;
-
-    private:
-        struct sigaction previousInt_ { };
-        struct sigaction previousTerm_ { };
-    };
 
     bool IsLoadList(const std::string& file)
     {
@@ -203,7 +170,7 @@ int RunPlayCommand(const PlayOptions& options, std::FILE* out, std::FILE* err)
     if (!built.form)
         return built.exitStatus;
     TfAction& form = *built.form;
-    if (stopRequested.load(std::memory_order_relaxed)) {
+    if (signals.Requested()) {
         std::fputs("nimbulodovo: interrupted before playing\n", out);
         return 0;
     }
@@ -230,7 +197,7 @@ int RunPlayCommand(const PlayOptions& options, std::FILE* out, std::FILE* err)
     bool lost = false;
     bool bridged = false;
     for (;;) {
-        if (stopRequested.load(std::memory_order_relaxed))
+        if (signals.Requested())
             break;
         std::chrono::milliseconds wait = kSignalCheck;
         if (options.seconds > 0.0) {

@@ -2,6 +2,9 @@
 
 #include "app/HeadlessForm.h"
 #include "app/OfflineRender.h"
+#include "app/RenderOutputGuard.h"
+#include "app/SoundFileFailures.h"
+#include "app/StopSignals.h"
 #include "app/TfAction.h"
 #include "devices/TzmDXRenderDevice.h"
 #include "engine/QueuedGuiDispatcher.h"
@@ -122,14 +125,33 @@ namespace {
         }
     }
 
+    // The files the form's file players have open.
+    std::vector<std::string> SoundFilesPlayed(const TfAction& form)
+    {
+        std::vector<std::string> files;
+        for (const Component* c : form.Components())
+            if (const auto* player = As<TzmDXTransFileIn>(c))
+                files.push_back(player->zmDXFilename());
+        return files;
+    }
+
 } // namespace
 
 int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* err)
 {
+    const StopSignals signals;
+    if (const auto same = SameFileAs(
+            options.outputFile, { options.sheetFile, options.inputFile, options.saveSheetFile })) {
+        std::fprintf(err, "nimbulodovo: the output %s is %s, which the render reads or writes\n",
+            options.outputFile.c_str(), same->c_str());
+        return 2;
+    }
+    RenderFileFormat format = options.outputFormat;
+    format.monoMix = options.channels == 1;
     TzmDXRenderDevice device(nullptr);
     device.SetzmDXSampleRate(options.rate);
     device.SetzmDXSampleCountDSP(options.blockSize);
-    device.SetzmDXOutputChannels(options.channels);
+    device.SetzmDXOutputChannels(format.monoMix ? 2 : options.channels);
     if (!options.inputFile.empty()) {
         try {
             device.LoadCaptureWave(options.inputFile);
@@ -147,11 +169,31 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
     request.sheetFile = options.sheetFile;
     request.builtinSheet = options.builtinSheet;
     request.assignments = options.assignments;
-    HeadlessForm built
-        = BuildHeadlessForm([&device](TfAction& f) { f.BindDeviceTo(device); }, request, err);
+    SoundFileFailures missing(err); // outlives the form, whose players report to it
+    HeadlessForm built = BuildHeadlessForm(
+        [&device, &missing](TfAction& f) {
+            f.BindDeviceTo(device);
+            missing.Watch(f);
+        },
+        request, err);
     if (!built.form)
         return built.exitStatus;
     TfAction& form = *built.form;
+    if (!missing.Failures().empty() && !options.allowMissing) {
+        std::fprintf(err,
+            "nimbulodovo: not rendering without the sound files above (--allow-missing renders "
+            "without them)\n");
+        return 1;
+    }
+    if (const auto same = SameFileAs(options.outputFile, SoundFilesPlayed(form))) {
+        std::fprintf(err, "nimbulodovo: the output %s is %s, which the sheet plays\n",
+            options.outputFile.c_str(), same->c_str());
+        return 2;
+    }
+    if (signals.Requested()) {
+        std::fprintf(err, "nimbulodovo: interrupted before rendering\n");
+        return signals.ExitStatus();
+    }
     if (!options.memo.empty())
         form.SetMemoText(options.memo);
 
@@ -160,6 +202,8 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
         return 1; // the dialogs said why
 
     OfflineRenderSettings settings;
+    settings.format = format;
+    settings.stopRequested = [&signals] { return signals.Requested(); };
     TzmDXTimer& timer = form.GrafikFileTimer();
     settings.tickMs = static_cast<int>(timer.zmDXInterval());
     settings.tick = [&timer] { timer.DoTimer(); };
@@ -179,6 +223,12 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
         return 1;
     }
     device.SetzmDXDSPOn(false);
+    if (result.interrupted) {
+        bar.Break();
+        std::fprintf(err, "nimbulodovo: interrupted after %.1f s; %s holds what was rendered\n",
+            static_cast<double>(result.frames) / options.rate, options.outputFile.c_str());
+        return signals.ExitStatus();
+    }
 
     if (result.peak == 0)
         std::fprintf(err, "nimbulodovo: note: the output is silent%s\n",
@@ -199,7 +249,8 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
             static_cast<long long>(result.clipped));
         PrintGrainStatistics(form, result.computeSeconds, out);
     }
-    return 0;
+    // A player whose file failed while rendering left a hole in the sound.
+    return missing.Failures().empty() || options.allowMissing ? 0 : 1;
 }
 
 } // namespace nd

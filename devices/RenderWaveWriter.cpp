@@ -1,6 +1,7 @@
 #include "devices/RenderWaveWriter.h"
 
 #include "engine/SampleConversion.h"
+#include "soundfiles/PcmPacking.h"
 #include "soundfiles/WaveFile.h"
 
 #include <cstring>
@@ -11,6 +12,20 @@ namespace nd {
 namespace {
 
     constexpr std::int64_t kHeaderBytes = 44;
+
+    int BytesPerSample(RenderSampleFormat format)
+    {
+        switch (format) {
+        case RenderSampleFormat::Pcm16:
+            return 2;
+        case RenderSampleFormat::Pcm24:
+            return 3;
+        case RenderSampleFormat::Pcm32:
+        case RenderSampleFormat::Float32:
+            return 4;
+        }
+        return 2;
+    }
 
     std::runtime_error WaveFailure(const std::string& path, const TWaveFileInfo& info)
     {
@@ -23,6 +38,7 @@ RenderWaveWriter::RenderWaveWriter(
     const std::string& path, int channels, std::uint32_t rate, RenderSampleFormat format)
     : path_(path)
     , format_(format)
+    , bytesPerSample_(BytesPerSample(format))
 {
     info_.Format.Channels = static_cast<std::uint16_t>(channels);
     info_.Format.SampleRate = rate;
@@ -31,7 +47,7 @@ RenderWaveWriter::RenderWaveWriter(
     if (format == RenderSampleFormat::Float32) {
         created = WaveCreateFloat(path, info_);
     } else {
-        info_.Format.BitsPerSample = 16;
+        info_.Format.BitsPerSample = static_cast<std::uint16_t>(bytesPerSample_ * 8);
         created = WaveCreate(path, info_, false);
     }
     if (!created)
@@ -48,8 +64,7 @@ RenderWaveWriter::~RenderWaveWriter()
 
 std::int64_t RenderWaveWriter::MaxFrames() const
 {
-    const std::int64_t bytesPerFrame
-        = std::int64_t { info_.Format.Channels } * (format_ == RenderSampleFormat::Float32 ? 4 : 2);
+    const std::int64_t bytesPerFrame = std::int64_t { info_.Format.Channels } * bytesPerSample_;
     return (std::numeric_limits<std::int32_t>::max() - kHeaderBytes) / bytesPerFrame;
 }
 
@@ -61,18 +76,16 @@ void RenderWaveWriter::Append(std::span<const std::int32_t> interleaved)
     const std::int64_t frames = static_cast<std::int64_t>(interleaved.size() / channels);
     if (info_.FrameCount + frames > MaxFrames())
         throw std::runtime_error(path_ + ": too long for a wave file");
-    bytes_.clear();
-    for (std::int32_t sample : interleaved) {
-        if (format_ == RenderSampleFormat::Float32) {
+    bytes_.resize(interleaved.size() * static_cast<std::size_t>(bytesPerSample_));
+    if (format_ == RenderSampleFormat::Float32) {
+        std::uint8_t* out = bytes_.data();
+        for (std::int32_t sample : interleaved) {
             const float f = SampleToFloat(sample);
-            std::uint8_t p[sizeof f];
-            std::memcpy(p, &f, sizeof f);
-            bytes_.insert(bytes_.end(), p, p + sizeof f);
-        } else {
-            const auto v = static_cast<std::uint16_t>(ClipTo16Bit(sample));
-            bytes_.push_back(static_cast<std::uint8_t>(v & 0xFF));
-            bytes_.push_back(static_cast<std::uint8_t>(v >> 8));
+            std::memcpy(out, &f, sizeof f);
+            out += sizeof f;
         }
+    } else {
+        PackWaveSamples(interleaved, bytesPerSample_, true, bytes_.data());
     }
     try {
         info_.Stream->Write(bytes_.data(), bytes_.size());

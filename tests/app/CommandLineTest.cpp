@@ -64,6 +64,40 @@ namespace {
         EXPECT_FALSE(cl.render.bench);
         EXPECT_TRUE(cl.render.sheetFile.empty());
         EXPECT_TRUE(cl.render.inputFile.empty());
+        EXPECT_EQ(cl.render.outputFormat.container, RenderContainer::Wave);
+        EXPECT_EQ(cl.render.outputFormat.samples, RenderSampleFormat::Pcm16);
+        EXPECT_FALSE(cl.render.allowMissing);
+    }
+
+    TEST(CommandLine, theOutputFileKindFollowsItsExtensionAndTheWaveSamplesTheirOptions)
+    {
+        struct Case {
+            Args extra;
+            RenderContainer container;
+            RenderSampleFormat samples;
+        };
+        const Case cases[] = {
+            { { "o.flac" }, RenderContainer::Flac, RenderSampleFormat::Pcm16 },
+            { { "O.MP3" }, RenderContainer::Mp3, RenderSampleFormat::Pcm16 },
+            { { "o.Wav", "--bits", "24" }, RenderContainer::Wave, RenderSampleFormat::Pcm24 },
+            { { "o.wav", "--bits", "32" }, RenderContainer::Wave, RenderSampleFormat::Pcm32 },
+            { { "o.wav", "--float" }, RenderContainer::Wave, RenderSampleFormat::Float32 },
+            { { "o.wav", "--float", "--bits", "32" }, RenderContainer::Wave,
+                RenderSampleFormat::Float32 },
+        };
+        for (const Case& c : cases) {
+            Args args = { "--seconds", "1", "--allow-missing", "--render" };
+            args.insert(args.end(), c.extra.begin(), c.extra.end());
+            const CommandLine cl = ParseCommandLine(args);
+            ASSERT_EQ(cl.mode, CommandLine::Mode::Render) << cl.error;
+            EXPECT_EQ(cl.render.outputFormat.container, c.container) << c.extra[0];
+            EXPECT_EQ(cl.render.outputFormat.samples, c.samples) << c.extra[0];
+            EXPECT_TRUE(cl.render.allowMissing);
+        }
+        EXPECT_EQ(ParseCommandLine({ "--render", "o.wav", "--seconds", "1", "--channels", "10" })
+                      .render.channels,
+            10)
+            << "one channel per output";
     }
 
     TEST(CommandLine, playReadsTheDeviceTheTimeTheAssignmentsAndTheSheet)
@@ -135,6 +169,20 @@ namespace {
             { { "--render", "o.wav", "--seconds", "1", "--block", "8" }, "--block needs" },
             { { "--render", "o.wav", "--seconds", "1", "--block" }, "--block needs" },
             { { "--render", "o.wav", "--seconds", "1", "--channels", "0" }, "--channels needs" },
+            { { "--render", "o.wav", "--seconds", "1", "--channels", "11" },
+                "from 1 to 10 (the program has 10 outputs)" },
+            { { "--render", "o.ogg", "--seconds", "1" },
+                "--render writes .wav, .flac or .mp3 files, not o.ogg" },
+            { { "--render", "wav", "--seconds", "1" }, ".wav, .flac or .mp3" },
+            { { "--render", "o.wav", "--seconds", "1", "--bits", "20" }, "--bits needs 16, 24" },
+            { { "--render", "o.wav", "--seconds", "1", "--bits" }, "--bits needs" },
+            { { "--render", "o.flac", "--seconds", "1", "--bits", "24" }, "are for .wav files" },
+            { { "--render", "o.mp3", "--seconds", "1", "--float" }, "are for .wav files" },
+            { { "--render", "o.wav", "--seconds", "1", "--float", "--bits", "16" },
+                "cannot be given with --bits 16" },
+            { { "--render", "o.mp3", "--seconds", "1", "--channels", "3" }, "at most 2 channels" },
+            { { "--render", "o.flac", "--seconds", "1", "--channels", "9" }, "at most 8 channels" },
+            { { "--play", "--allow-missing" }, "--allow-missing is an option of --render" },
             { { "--render", "o.wav", "--seconds", "1", "--input" }, "--input needs" },
             { { "--render", "o.wav", "--seconds", "1", "--set" }, "--set needs" },
             { { "--render", "o.wav", "--seconds", "1", "--set", "Cloud=1" }, "Cloud=1" },
@@ -173,9 +221,9 @@ namespace {
     TEST(CommandLine, theUsageTextShowsEveryRenderOption)
     {
         const std::string usage = UsageText();
-        for (const char* option :
-            { "--render", "--seconds", "--input", "--rate", "--block", "--channels", "--set",
-                "--bench", "--builtin", "--play", "--device", "--dump", "--list-devices" })
+        for (const char* option : { "--render", "--seconds", "--input", "--rate", "--block",
+                 "--channels", "--set", "--bench", "--builtin", "--play", "--device", "--dump",
+                 "--list-devices", "--bits", "--float", "--allow-missing", ".flac", ".mp3" })
             EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 

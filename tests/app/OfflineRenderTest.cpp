@@ -104,6 +104,33 @@ namespace {
         EXPECT_EQ(ticks, 20000 / 441);
     }
 
+    // A stop asked for mid-render ends it after the chunk in progress; the file is complete, its
+    // header counting exactly the frames rendered.
+    TEST_F(OfflineRender, aStopEndsTheRenderAfterTheChunkWithACompleteFile)
+    {
+        test::OfflineGraph g(44100, 64, 1);
+        g.SetSources({ std::vector<std::int32_t>(100000, 1000) });
+        g.Output("In0", 0);
+        std::int64_t doneWhenAsked = 0;
+        OfflineRenderSettings settings;
+        settings.progress = [&](std::int64_t done, std::int64_t) {
+            if (doneWhenAsked == 0 && done >= 5000)
+                doneWhenAsked = done;
+        };
+        settings.stopRequested = [&] { return doneWhenAsked > 0; };
+        const std::string path = PathOf("stopped.wav");
+        const OfflineRenderResult result = RenderToWave(*g.device, gui, 100000, path, settings);
+        EXPECT_TRUE(result.interrupted);
+        EXPECT_EQ(result.frames, doneWhenAsked);
+
+        TWaveFileInfo info;
+        const auto samples = ReadBack(path, info);
+        EXPECT_EQ(info.FrameCount, doneWhenAsked);
+        EXPECT_EQ(std::filesystem::file_size(path), 44u + 2u * doneWhenAsked) << "nothing after";
+        EXPECT_EQ(samples.back(), 1000) << "the last chunk is whole";
+        EXPECT_FALSE(RenderToWave(*g.device, gui, 1000, PathOf("whole.wav")).interrupted);
+    }
+
     // DCO -> Cloud (random pan and delay) -> outputs 0 and 1.
     std::string RenderRandomCloud(QueuedGuiDispatcher& gui, const std::string& path)
     {
