@@ -4,6 +4,7 @@
 #include "engine/Numbers.h"
 #include "engine/ThreadName.h"
 #include "soundfiles/WaveFile.h"
+#include "support/RegularFile.h"
 
 #include <algorithm>
 #include <chrono>
@@ -200,6 +201,8 @@ namespace {
 
 void TzmDXRenderDevice::LoadCaptureWave(const std::string& path)
 {
+    if (const std::string problem = RegularFileProblem(path); !problem.empty())
+        throw std::runtime_error(path + ": " + problem);
     TWaveFileInfo info;
     if (!WaveOpenForRead(path, info, WaveSampleFormats::PcmOrFloat))
         throw WaveFailure(path, info);

@@ -1,8 +1,10 @@
 #include "engine/Stream.h"
 
+#include "support/RegularFile.h"
+#include "support/ScopeExit.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -91,24 +93,25 @@ void BoundedStream::Seek(std::int64_t position)
 
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t maxBytes)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        throw StreamError(path + ": " + std::strerror(errno));
+    std::string why;
+    const int fd = OpenRegularFile(path, O_RDONLY, why);
+    if (fd < 0)
+        throw StreamError(path + ": " + why);
+    const ScopeExit closeFile([fd] { ::close(fd); });
     std::vector<std::uint8_t> bytes;
     std::uint8_t chunk[65536];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-        if (bytes.size() + n > maxBytes) {
-            std::fclose(f);
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw StreamError(path + ": " + std::strerror(errno));
+        if (n == 0)
+            return bytes;
+        if (bytes.size() + static_cast<std::size_t>(n) > maxBytes)
             throw StreamError(path + ": file is too large");
-        }
         bytes.insert(bytes.end(), chunk, chunk + n);
     }
-    const int error = std::ferror(f) ? errno : 0;
-    std::fclose(f);
-    if (error)
-        throw StreamError(path + ": " + std::strerror(error));
-    return bytes;
 }
 
 void WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes)

@@ -1,5 +1,7 @@
 #include "soundfiles/FileStream.h"
 
+#include "support/RegularFile.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -25,9 +27,17 @@ FileStream::FileStream(const std::string& path, Mode mode, Lock lock)
         flags |= O_RDWR | O_CREAT;
         break;
     }
-    fd_ = ::open(path.c_str(), flags, 0666);
-    if (fd_ < 0)
-        Fail("cannot open", errno);
+    if (mode == Mode::Create) {
+        fd_ = ::open(path.c_str(), flags, 0666);
+        if (fd_ < 0)
+            Fail("cannot open", errno);
+    } else {
+        // An existing file is read: a named pipe or a device is refused before it can block.
+        std::string why;
+        fd_ = OpenRegularFile(path, flags & ~O_CLOEXEC, why);
+        if (fd_ < 0)
+            throw StreamError(path_ + ": cannot open (" + why + ")");
+    }
     if (lock != Lock::None
         && ::flock(fd_, (lock == Lock::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
         int error = errno;

@@ -1,5 +1,7 @@
 #include "soundfiles/TzmDXAudioFileReader.h"
 
+#include "support/RegularFile.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -293,6 +295,9 @@ TzmDXAudioFileReader::TzmDXAudioFileReader(const std::string& fileName)
     if (!d.packet || !d.frame)
         Raise(AVERROR(ENOMEM));
 
+    // The library would wait on a named pipe for ever.
+    if (const std::string problem = RegularFileProblem(fileName); !problem.empty())
+        throw EAudioReadError(AVERROR(EINVAL), problem);
     AVFormatContext* opened = nullptr;
     Check(avformat_open_input(&opened, fileName.c_str(), nullptr, nullptr));
     d.container.reset(opened);

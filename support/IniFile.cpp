@@ -1,10 +1,13 @@
 #include "support/IniFile.h"
 
 #include "support/Cp1252.h"
+#include "support/RegularFile.h"
+#include "support/ScopeExit.h"
 #include "support/TextCase.h"
 
-#include <fstream>
-#include <system_error>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace nd {
 
@@ -51,20 +54,23 @@ IniFile IniFile::Parse(std::string_view bytes)
 
 std::optional<IniFile> IniFile::Load(const std::filesystem::path& file)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
+    std::string why;
+    const int fd = OpenRegularFile(file.string(), O_RDONLY, why);
+    if (fd < 0)
         return std::nullopt;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec || size > kMaxFileBytes)
-        return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    // The file may have shrunk between the size check and the read.
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return Parse(bytes);
+    const ScopeExit closeFile([fd] { ::close(fd); });
+    std::string bytes;
+    char chunk[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || bytes.size() + static_cast<std::size_t>(n) > kMaxFileBytes)
+            return std::nullopt;
+        if (n == 0)
+            return Parse(bytes);
+        bytes.append(chunk, static_cast<std::size_t>(n));
+    }
 }
 
 const IniSection* IniFile::FindSection(std::string_view name) const

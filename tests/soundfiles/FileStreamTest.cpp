@@ -1,8 +1,12 @@
 #include "soundfiles/FileStream.h"
+#include "soundfiles/TzmDXAudioFileReader.h"
+#include "soundfiles/WaveFile.h"
 
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace nd {
 namespace {
@@ -72,6 +76,27 @@ namespace {
         } catch (const StreamError& e) {
             EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
         }
+    }
+
+    // Every reader of sound files refuses a named pipe at once instead of waiting for a writer.
+    TEST(FileStream, readersOfSoundFilesRefuseANamedPipeAtOnce)
+    {
+        TempFolder folder;
+        const std::string pipe = (folder.Path() / "pipe.wav").string();
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+        for (FileStream::Mode mode : { FileStream::Mode::Read, FileStream::Mode::ReadWrite }) {
+            try {
+                FileStream s(pipe, mode, FileStream::Lock::None);
+                ADD_FAILURE() << "a named pipe was opened";
+            } catch (const StreamError& e) {
+                EXPECT_NE(std::string(e.what()).find("it is a named pipe"), std::string::npos)
+                    << e.what();
+            }
+        }
+        TWaveFileInfo info;
+        EXPECT_FALSE(WaveOpenForRead(pipe, info, WaveSampleFormats::PcmOrFloat));
+        EXPECT_THROW(TzmDXAudioFileReader reader(pipe), EAudioReadError);
+        EXPECT_THROW(ReadFileBytes(pipe, 1024), StreamError);
     }
 
     TEST(FileStream, sharedLocksMeetExclusiveOnesNever)
