@@ -1,5 +1,7 @@
 #include "support/Dialogs.h"
 
+#include "support/PrintableText.h"
+
 #include <cstdio>
 #include <string>
 
@@ -16,24 +18,30 @@ namespace {
         }
         void ShowError(const std::string& text, const std::string& title, int) override
         {
-            std::fprintf(stderr, "%s: %s\n", title.c_str(), AsLines(text).c_str());
+            WriteText(stderr, PrintableText(title) + ": " + AsLines(text) + "\n");
         }
 
     private:
         // The texts break their paragraphs with carriage returns, which a terminal would use to
-        // overwrite the line: each run of line breaks becomes one newline.
+        // overwrite the line: each run of line breaks becomes one newline. Names of files and
+        // components in them came from outside, so other control bytes are escaped.
         static std::string AsLines(const std::string& text)
         {
             std::string lines;
+            std::string line;
+            const auto endLine = [&] {
+                if (line.empty())
+                    return;
+                lines += (lines.empty() ? "" : "\n") + PrintableText(line);
+                line.clear();
+            };
             for (const char c : text) {
-                const bool isBreak = c == '\r' || c == '\n';
-                if (!isBreak)
-                    lines += c;
-                else if (!lines.empty() && lines.back() != '\n')
-                    lines += '\n';
+                if (c == '\r' || c == '\n')
+                    endLine();
+                else
+                    line += c;
             }
-            while (!lines.empty() && lines.back() == '\n')
-                lines.pop_back();
+            endLine();
             return lines;
         }
     };
