@@ -7,6 +7,7 @@
 #include "engine/BuiltinSheets.h"
 #include "engine/TzmDXStreamLoad.h"
 #include "support/DataFolders.h"
+#include "support/PrintableText.h"
 
 #include <exception>
 #include <filesystem>
@@ -16,6 +17,22 @@ namespace {
 
     std::string SamplesFolder() { return (ProgramFolder() / "samples").string(); }
 
+    void Report(std::FILE* err, const std::string& text)
+    {
+        WriteText(err, "nimbulodovo: " + text + "\n");
+    }
+
+    // A load that stopped at bytes that make no token read nothing after them.
+    void WarnOfStrayData(const TfAction& form, const std::string& sheet, std::FILE* err)
+    {
+        const SheetLoadReport& report = form.Open().LastLoadReport();
+        if (report.strayAt >= 0)
+            Report(err,
+                "warning: " + sheet + ": the load stopped at stray data at byte "
+                    + std::to_string(report.strayAt) + "; " + std::to_string(report.unreadBlocks)
+                    + " blocks after it were not read");
+    }
+
     // A sheet names its sound files without folders when they travel with it: the players and
     // the cloud look in the sheet's folder, then in the program's "samples" folder.
     bool LoadSheet(TfAction& form, const std::string& sheet, std::FILE* err)
@@ -24,19 +41,22 @@ namespace {
             std::filesystem::absolute(sheet).parent_path().string() + ";" + SamplesFolder());
         std::error_code ec;
         if (!std::filesystem::is_regular_file(sheet, ec)) {
-            std::fprintf(err, "nimbulodovo: cannot open the sheet %s: %s\n", sheet.c_str(),
-                std::filesystem::exists(sheet, ec) ? "not a file" : "no such file");
+            Report(err,
+                "cannot open the sheet " + sheet + ": "
+                    + (std::filesystem::exists(sheet, ec) ? "not a file" : "no such file"));
             return false;
         }
         try {
             if (!form.LoadSheetFile(sheet)) {
-                std::fprintf(err, "nimbulodovo: the sheet %s was not loaded\n", sheet.c_str());
+                const std::string& why = form.Open().LastLoadReport().refusal;
+                Report(err, sheet + ": " + (why.empty() ? "the sheet was not loaded" : why));
                 return false;
             }
         } catch (const std::exception& e) {
-            std::fprintf(err, "nimbulodovo: %s: %s\n", sheet.c_str(), e.what());
+            Report(err, sheet + ": " + PrintableText(e.what()));
             return false;
         }
+        WarnOfStrayData(form, sheet, err);
         return true;
     }
 
@@ -91,6 +111,8 @@ HeadlessForm BuildHeadlessForm(
         OptionsStore().Read(form->Opt(), err);
         form->FirstShow("");
     }
+    if (request.beforeLoad)
+        request.beforeLoad(*form);
     bool loaded = true;
     if (!request.sheetFile.empty())
         loaded = LoadSheet(*form, request.sheetFile, err);

@@ -25,6 +25,8 @@ struct HeadlessFormRequest {
     // Start as the program does: the options are read and the start sheet loads before the
     // sheet asked for; undo and the graphics timer run afterwards.
     bool programStart = false;
+    // Runs on the form just before the sheet loads (the dump follows the load with it).
+    std::function<void(TfAction&)> beforeLoad;
 };
 
 // Builds the form (install the GUI dispatcher first: the graphics timer's thread needs it), lets
@@ -32,7 +34,7 @@ struct HeadlessFormRequest {
 // sheet file (its sound files are looked for beside it, then in the program's "samples" folder)
 // or else the built-in sheet (its sound files in the "samples" folder), and applies the
 // assignments in order, noting on err every value the property adjusted. A failed step writes
-// why to err.
+// why to err, and so does a load that stopped early at stray data (a warning: the sheet loads).
 HeadlessForm BuildHeadlessForm(
     const std::function<void(TfAction&)>& bind, const HeadlessFormRequest& request, std::FILE* err);
 

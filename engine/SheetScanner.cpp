@@ -2,6 +2,9 @@
 
 #include "engine/SheetTokens.h"
 #include "engine/StreamPrimitives.h"
+#include "support/PrintableText.h"
+
+#include <algorithm>
 
 namespace nd {
 namespace {
@@ -68,6 +71,39 @@ SheetToken SheetScanner::Next(SheetPhase phase)
     }
 }
 
+std::string SheetComponentHeader::Describe() const
+{
+    return PrintableText(name) + " (" + PrintableText(className) + ")";
+}
+
+std::string NotASheetReason(Stream& s)
+{
+    // Enough to show the start of a text's first line.
+    constexpr std::size_t kShownChars = 40;
+    s.Seek(0);
+    std::string start(std::min<std::int64_t>(s.Remaining(), 256), '\0');
+    start.resize(s.Read(start.data(), start.size()));
+    if (start.empty())
+        return "Not a sheet: the file is empty";
+    const bool isText = std::all_of(start.begin(), start.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 ? byte != 0x7F : c == '\t' || c == '\n' || c == '\r';
+    });
+    if (!isText)
+        return "Not a sheet: the banner is missing";
+    std::string line = start.substr(0, start.find_first_of("\r\n"));
+    const bool cut = line.size() > kShownChars;
+    if (cut) {
+        line.resize(kShownChars);
+        // Never end inside a UTF-8 sequence.
+        while (!line.empty() && (static_cast<unsigned char>(line.back()) & 0xC0) == 0x80)
+            line.pop_back();
+        if (!line.empty() && static_cast<unsigned char>(line.back()) >= 0xC0)
+            line.pop_back();
+    }
+    return "Not a sheet: it starts with text \"" + PrintableText(line) + (cut ? "...\"" : "\"");
+}
+
 int CountBlockTokens(std::string_view bytes)
 {
     int count = 0;
@@ -108,7 +144,7 @@ SheetEventHeader ReadEventHeader(Stream& s)
         h.size = ReadInt(s);
     });
     if (h.size < 0 || h.size > s.Remaining())
-        throw SheetError(std::string(kEventSizeNotCorrect) + " (" + h.identify + ": "
+        throw SheetError(std::string(kEventSizeNotCorrect) + " (" + PrintableText(h.identify) + ": "
             + SizeProblem(h.size, sizeAt, s) + ")");
     h.start = s.Position();
     return h;
@@ -125,8 +161,8 @@ void CheckComponentConsumed(const Stream& s, const SheetComponentHeader& header)
 void CheckEventConsumed(const Stream& s, const SheetEventHeader& header)
 {
     if (s.Position() != header.End())
-        throw SheetError(std::string(kEventSizeNotCorrect) + " (" + header.identify + ": "
-            + std::to_string(s.Position() - header.start) + " bytes read, the block holds "
+        throw SheetError(std::string(kEventSizeNotCorrect) + " (" + PrintableText(header.identify)
+            + ": " + std::to_string(s.Position() - header.start) + " bytes read, the block holds "
             + std::to_string(header.size) + ")");
 }
 

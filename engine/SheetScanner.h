@@ -55,8 +55,8 @@ struct SheetComponentHeader {
     std::int64_t start = 0; // position of the block's first data byte
 
     std::int64_t End() const { return start + size; }
-    // "File1 (TzmDXTransFileIn)", for messages.
-    std::string Describe() const { return name + " (" + className + ")"; }
+    // "File1 (TzmDXTransFileIn)", for messages; control bytes escaped.
+    std::string Describe() const;
 };
 
 struct SheetEventHeader {
@@ -66,6 +66,11 @@ struct SheetEventHeader {
 
     std::int64_t End() const { return start + size; }
 };
+
+// Why data that does not begin with the banner is no sheet, for the user: "Not a sheet: it
+// starts with text "..."" for text, else that it is empty or the banner is missing. Reads from
+// the start of s.
+std::string NotASheetReason(Stream& s);
 
 // How many block tokens (component or application) occur anywhere in bytes: what a reader that
 // stopped at stray data leaves unread.

@@ -6,6 +6,7 @@
 #include "engine/SheetTokens.h"
 #include "engine/StreamPrimitives.h"
 #include "engine/TzmWStream.h"
+#include "support/PrintableText.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -147,6 +148,7 @@ bool TzmWStreamList::LoadFromStream(Stream& s)
 bool TzmWStreamList::ReadSheet(Stream& s, SheetRollback& rollback)
 {
     unknownObjects_ = 0;
+    report_ = {};
     bool accepted = false;
     std::string lastEvent;
     SheetScanner scanner(s);
@@ -159,12 +161,17 @@ bool TzmWStreamList::ReadSheet(Stream& s, SheetRollback& rollback)
         case SheetToken::Identify: {
             std::string identify;
             ReadBlockNamed("identification", [&] { identify = ReadString(s); });
+            if (observer_)
+                observer_->Identification(identify);
             bool proceed = false;
             if (zmOnLoadIdentify)
                 zmOnLoadIdentify(proceed, identify);
             else
                 proceed = true;
             accepted = proceed;
+            if (!accepted)
+                report_.refusal = "the identification \"" + PrintableText(identify)
+                    + "\" is not one this program reads";
             stop = !accepted;
             phase = SheetPhase::Accepted;
             break;
@@ -182,17 +189,26 @@ bool TzmWStreamList::ReadSheet(Stream& s, SheetRollback& rollback)
             ReadComponentBlock(s, 2);
             break;
         case SheetToken::Stray:
+            if (phase == SheetPhase::Accepted)
+                NoteStrayData(s, scanner.StrayAt());
             // Nothing after a stray byte can be read; the stream ends up at its end as if it had
             // been scanned through.
             s.Seek(s.Size());
             stop = true;
             break;
         case SheetToken::End:
+            report_.endToken = true;
+            stop = true;
+            break;
         case SheetToken::DataEnd:
             stop = true;
             break;
         }
     }
+    if (phase == SheetPhase::BeforeBanner)
+        report_.refusal = NotASheetReason(s);
+    else if (phase == SheetPhase::BeforeIdentify)
+        report_.refusal = "Not a sheet: the identification is missing";
     if (zmOnLoadEnd)
         zmOnLoadEnd(s, lastEvent);
     return accepted;
@@ -205,13 +221,17 @@ void TzmWStreamList::ReadComponentBlock(Stream& s, int format)
     TzmWStream* member = FindMember(header.name, header.className);
     if (member) {
         if (member->zmStreamLink().zmSkipLoading()) {
+            PassOverComponentBlock(s, header, format);
             s.Seek(header.End());
             return;
         }
         ReadBlockNamed(header.Describe(), [&] { member->LoadFromStream(block, header.version); });
         CheckComponentConsumed(s, header);
+        if (observer_)
+            observer_->ComponentBlock(header, format, member, block);
         return;
     }
+    PassOverComponentBlock(s, header, format);
     bool seekForward = true;
     if (zmOnClassNotFound)
         ReadBlockNamed(header.Describe(), [&] {
@@ -226,6 +246,27 @@ void TzmWStreamList::ReadComponentBlock(Stream& s, int format)
     ++unknownObjects_;
 }
 
+void TzmWStreamList::PassOverComponentBlock(
+    Stream& s, const SheetComponentHeader& header, int format)
+{
+    if (!observer_)
+        return;
+    BoundedStream data(s, header.size);
+    observer_->ComponentBlock(header, format, nullptr, data);
+    s.Seek(header.start);
+}
+
+void TzmWStreamList::NoteStrayData(Stream& s, std::int64_t at)
+{
+    s.Seek(at);
+    std::string rest(static_cast<std::size_t>(s.Remaining()), '\0');
+    s.ReadExact(rest.data(), rest.size());
+    report_.strayAt = at;
+    report_.unreadBlocks = CountBlockTokens(rest);
+    if (observer_)
+        observer_->StrayData(at, report_.unreadBlocks);
+}
+
 void TzmWStreamList::ReadEventBlock(
     Stream& s, bool before, std::string& lastEvent, SheetRollback& rollback)
 {
@@ -235,12 +276,17 @@ void TzmWStreamList::ReadEventBlock(
     if (!read) {
         s.Seek(header.End());
         ++unknownObjects_;
+        if (observer_)
+            observer_->ApplicationBlock(before, header, false);
         return;
     }
     BoundedStream block(s, header.size);
     rollback.EventBlockRead(before);
-    ReadBlockNamed("application block " + header.identify, [&] { read(block, header.identify); });
+    ReadBlockNamed("application block " + PrintableText(header.identify),
+        [&] { read(block, header.identify); });
     CheckEventConsumed(s, header);
+    if (observer_)
+        observer_->ApplicationBlock(before, header, true);
 }
 
 void TzmWStreamList::Notification(Component* component, Operation operation)

@@ -5,6 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/SheetError.h"
+#include "engine/SheetLoadObserver.h"
 #include "engine/Stream.h"
 
 #include <functional>
@@ -55,10 +56,16 @@ public:
     // Writes the whole sheet. A member whose AddStreamSize differs from what its SaveToStream
     // writes throws SheetError rather than leave a sheet that cannot be read back.
     void SaveToStream(Stream& s);
-    // Reads a sheet; returns whether its identification was accepted. Damaged data throws
+    // Reads a sheet; returns whether its identification was accepted (LastLoadReport says why
+    // not). Damaged data throws
     // SheetError, and then every member keeps the values it had before the load. Each block's
     // reader sees only its own block.
     bool LoadFromStream(Stream& s);
+
+    // What the last LoadFromStream met besides the blocks it read.
+    const SheetLoadReport& LastLoadReport() const { return report_; }
+    // Told about every block while a load runs (null: nobody). The caller keeps ownership.
+    void SetLoadObserver(SheetLoadObserver* observer) { observer_ = observer; }
 
     void ResetChangeMarks();
     TzmWStream* FindMember(const std::string& name, const std::string& className) const;
@@ -68,6 +75,8 @@ public:
 private:
     bool ReadSheet(Stream& s, SheetRollback& rollback);
     void ReadComponentBlock(Stream& s, int format);
+    void PassOverComponentBlock(Stream& s, const SheetComponentHeader& header, int format);
+    void NoteStrayData(Stream& s, std::int64_t at);
     void ReadEventBlock(Stream& s, bool before, std::string& lastEvent, SheetRollback& rollback);
     void WriteComponentBlock(Stream& s, TzmWStream& member);
     void WriteEventBlock(
@@ -78,6 +87,8 @@ private:
     std::string streamName_ = "File";
     int unknownObjects_ = 0;
     std::vector<TzmWStream*> members_;
+    SheetLoadReport report_;
+    SheetLoadObserver* observer_ = nullptr;
 };
 
 } // namespace nd

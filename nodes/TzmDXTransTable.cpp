@@ -1,6 +1,7 @@
 #include "nodes/TzmDXTransTable.h"
 
 #include "engine/ClassInfoBuilder.h"
+#include "engine/SheetDescribing.h"
 #include "engine/StreamPrimitives.h"
 #include "nodes/WaveTableFile.h"
 #include "soundfiles/FileErrorReport.h"
@@ -61,6 +62,10 @@ void TzmDXTransTable::SetzmDXFilename(const std::string& name)
 {
     if (name == fileName_)
         return;
+    if (DescribingSheet()) {
+        ChangeValue(fileName_, name);
+        return;
+    }
     BeforeChange();
     fileName_.clear();
     if (!name.empty()) {

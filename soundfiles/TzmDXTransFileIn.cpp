@@ -3,6 +3,7 @@
 #include "engine/ClassInfoBuilder.h"
 #include "engine/LevelFunctions.h"
 #include "engine/MessagerLinkProperties.h"
+#include "engine/SheetDescribing.h"
 #include "engine/StreamPrimitives.h"
 #include "soundfiles/FindFileInPaths.h"
 #include "support/Dialogs.h"
@@ -97,7 +98,7 @@ void TzmDXTransFileIn::SetzmDXFilename(const std::string& name)
 bool TzmDXTransFileIn::zmDXPlay() const
 {
     const TzmDXTransFileInReader* r = CurrentReader();
-    return r && r->Playing();
+    return r ? r->Playing() : described_.play;
 }
 
 void TzmDXTransFileIn::SetzmDXPlay(bool on)
@@ -109,7 +110,7 @@ void TzmDXTransFileIn::SetzmDXPlay(bool on)
 bool TzmDXTransFileIn::zmDXLoop() const
 {
     const TzmDXTransFileInReader* r = CurrentReader();
-    return r && r->Looping();
+    return r ? r->Looping() : described_.loop;
 }
 
 void TzmDXTransFileIn::SetzmDXLoop(bool on)
@@ -123,7 +124,7 @@ void TzmDXTransFileIn::SetzmDXLoopLock(bool on) { ChangeValue(loopLock_, on); }
 TDXChannel TzmDXTransFileIn::zmDXPlayChannel() const
 {
     const TzmDXTransFileInReader* r = CurrentReader();
-    return r ? r->PlayChannel() : 0;
+    return r ? r->PlayChannel() : described_.channel;
 }
 
 void TzmDXTransFileIn::SetzmDXPlayChannel(TDXChannel channel)
@@ -140,7 +141,7 @@ void TzmDXTransFileIn::SetzmDXPlayChannel(TDXChannel channel)
 std::int64_t TzmDXTransFileIn::zmDXStartSampleCount() const
 {
     const TzmDXTransFileInReader* r = CurrentReader();
-    return r ? r->StartFrame() : 0;
+    return r ? r->StartFrame() : described_.start;
 }
 
 void TzmDXTransFileIn::SetzmDXStartSampleCount(std::int64_t frame)
@@ -152,7 +153,7 @@ void TzmDXTransFileIn::SetzmDXStartSampleCount(std::int64_t frame)
 std::int64_t TzmDXTransFileIn::zmDXStopSampleCount() const
 {
     const TzmDXTransFileInReader* r = CurrentReader();
-    return r ? r->StopFrame() : 0;
+    return r ? r->StopFrame() : described_.stop;
 }
 
 void TzmDXTransFileIn::SetzmDXStopSampleCount(std::int64_t frame)
@@ -423,6 +424,12 @@ void TzmDXTransFileIn::LoadFromStream(Stream& s, int version)
         stop = ReadInt64(s);
     }
 
+    if (DescribingSheet()) {
+        fileName_ = name;
+        described_ = { play, loop, static_cast<TDXChannel>(channel), start, stop };
+        return;
+    }
+    described_ = {};
     const bool windowUnchanged
         = !hasWindow || (start == zmDXStartSampleCount() && stop == zmDXStopSampleCount());
     if (name == fileName_ && loop == zmDXLoop() && channel == zmDXPlayChannel()

@@ -34,8 +34,8 @@ public:
 
     TDXErrorProc OnzmDXError;
 
-    // Published. Those of the current reader answer 0, false or empty without one, and their
-    // setters then do nothing.
+    // Published. Those of the current reader answer 0, false or empty without one (a describing
+    // player: what its block holds), and their setters then do nothing.
     std::string zmDXFilename() const { return fileName_; }
     // Opens the file (searched with FindFileInPaths) and cross-fades to it; an empty name fades
     // the current file out. A failure is reported and changes nothing.
@@ -117,7 +117,18 @@ private:
     void ReportError(
         std::uint32_t code, const std::string& name, const std::string& text, bool translate);
 
+    // What the block a player read while a sheet was only described holds (DescribingSheet);
+    // its getters answer these while it has no reader.
+    struct Described {
+        bool play = false;
+        bool loop = false;
+        TDXChannel channel = 0;
+        std::int64_t start = 0;
+        std::int64_t stop = 0;
+    };
+
     std::string fileName_;
+    Described described_;
     std::string alternativePath_;
     bool loopLock_ = false;
     TDXSampleCount loopBufferFrames_ = kMinSampleCount;

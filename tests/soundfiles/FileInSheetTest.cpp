@@ -1,9 +1,12 @@
 #include "soundfiles/TzmDXTransFileIn.h"
 
+#include "engine/SheetDescribing.h"
 #include "engine/StreamPrimitives.h"
 #include "soundfiles/FilePlayerKit.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace nd {
 namespace {
@@ -58,6 +61,30 @@ namespace {
         other->LoadFromStream(block, other->StreamVersion());
         EXPECT_EQ(block.Remaining(), 0);
         EXPECT_EQ(StateOf(*other), (PlayerState { stereo, true, 1, true, 1200, 4000 }));
+    }
+
+    // A sheet that is only described (the dump) shows the player as stored, even when its file
+    // is nowhere to be found, and opens nothing.
+    TEST_F(FilePlayerSheet, aDescribedBlockShowsWhatItHoldsWithoutOpeningTheFile)
+    {
+        file->SetzmDXFilename(stereo);
+        file->SetzmDXPlayChannel(1);
+        file->SetzmDXStopSampleCount(4000);
+        file->SetzmDXStartSampleCount(1200);
+        file->SetzmDXLoop(true);
+        file->SetzmDXPlay(true);
+        MemoryStream block;
+        file->SaveToStream(block);
+        std::filesystem::remove(stereo);
+
+        block.Seek(0);
+        {
+            const ScopedSheetDescribing describing;
+            other->LoadFromStream(block, other->StreamVersion());
+        }
+        EXPECT_EQ(block.Remaining(), 0);
+        EXPECT_EQ(StateOf(*other), (PlayerState { stereo, true, 1, true, 1200, 4000 }));
+        EXPECT_EQ(other->ReaderCount(), 0);
     }
 
     TEST_F(FilePlayerSheet, loadingTheStateThePlayerIsInDoesNotRestartTheFile)

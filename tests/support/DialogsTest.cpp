@@ -8,7 +8,7 @@
 namespace nd {
 namespace {
 
-    TEST(QuietDialogs, anErrorGoesToStandardErrorWithOneNewlinePerLineBreak)
+    TEST(QuietDialogs, anErrorGoesToStandardErrorWithOneNewlinePerLineBreakAndNoControlByte)
     {
         struct Case {
             std::string text;
@@ -18,6 +18,9 @@ namespace {
             { "Action: Start\r\rError: Busy", "Caption: Action: Start\nError: Busy\n" },
             { "one\r\ntwo\rthree\n", "Caption: one\ntwo\nthree\n" },
             { "\rplain", "Caption: plain\n" },
+            // A file name from a sheet: escaped, and whole past a zero byte.
+            { std::string("\x1b]0;x\a.wav\0.wav: not found", 26),
+                "Caption: \\x1b]0;x\\x07.wav\\x00.wav: not found\n" },
         };
         for (const Case& c : cases) {
             testing::internal::CaptureStderr();
