@@ -1,43 +1,18 @@
 // The program's entry point: the headless commands, and later the window program.
 #include "app/CommandLine.h"
+#include "app/DumpCommand.h"
 #include "app/PlayCommand.h"
 #include "app/ProgramClasses.h"
 #include "app/RenderCommand.h"
 #include "devices/AsioDeviceListing.h"
-#include "engine/SheetDump.h"
-#include "engine/Stream.h"
 #include "platform/alsa/AlsaPcmBackend.h"
 #include "platform/alsa/PcmDeviceListing.h"
+#include "support/PrintableText.h"
 #include "support/TraceLog.h"
 
 #include <cstdio>
-#include <exception>
 #include <string>
 #include <vector>
-
-namespace {
-
-constexpr std::size_t kMaxSheetBytes = 64u << 20;
-
-int DumpSheetFile(const std::string& path)
-{
-    std::vector<std::uint8_t> bytes;
-    try {
-        bytes = nd::ReadFileBytes(path, kMaxSheetBytes);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "nimbulodovo: %s\n", e.what()); // names the file already
-        return 1;
-    }
-    try {
-        std::fputs(nd::DumpSheet(bytes).c_str(), stdout);
-        return 0;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "nimbulodovo: %s: %s\n", path.c_str(), e.what());
-        return 1;
-    }
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -61,7 +36,7 @@ int main(int argc, char** argv)
         std::fputs(nd::AsioDeviceListText({}).c_str(), stdout);
         return 0;
     case nd::CommandLine::Mode::Dump:
-        return DumpSheetFile(cl.file);
+        return nd::RunDumpCommand(cl.file, stdout, stderr);
     case nd::CommandLine::Mode::Render:
         return nd::RunRenderCommand(cl.render, stdout, stderr);
     case nd::CommandLine::Mode::Play:
@@ -72,6 +47,16 @@ int main(int argc, char** argv)
     case nd::CommandLine::Mode::Gui:
         break;
     }
-    std::fputs("nimbulodovo: the window program is not built yet; try --dump FILE.nbx\n", stderr);
+    if (cl.file.empty()) {
+        std::fputs(
+            "nimbulodovo: the window program is not built yet; try --play or --help\n", stderr);
+        return 2;
+    }
+    const std::string& f = cl.file;
+    nd::WriteText(stderr,
+        "nimbulodovo: the window program is not built yet; to hear " + f + ":\n"
+            + "  nimbulodovo --play " + f + "    (on the sound card; --device jack for JACK)\n"
+            + "  nimbulodovo --render OUT.wav --seconds 30 " + f + "    (into a wave file)\n"
+            + "  nimbulodovo --dump " + f + "    (what the sheet holds)\n");
     return 2;
 }

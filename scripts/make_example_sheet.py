@@ -25,7 +25,9 @@ def component_block(class_name, name, data, version):
 
 def main():
     out = Path(sys.argv[1] if len(sys.argv) > 1 else "data/sheets/Example.nbx")
-    event = struct.pack("<i", 3) + struct.pack("<d", 0.5)
+    # The program's block before the components: its own load options off (one flag, then the
+    # five options), the morph time and the load list's step time.
+    event = bytes([0, 0, 1, 1, 0, 0]) + struct.pack("<dd", 0.1, 5.0)
     sheet = (BANNER + b"zmIDENTIFY\r" + string("Nimbulo-Dovo 3.12 FILE")
              + b"\rzmEVENT Bevore\r" + string("Nimbulo-Dovo 3.12 EVENT")
              + struct.pack("<i", len(event)) + event
