@@ -24,8 +24,7 @@ namespace {
     struct SourceTreeProgramFolder {
         SourceTreeProgramFolder()
         {
-            SetProgramFolder((std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "data")
-                                 .lexically_normal());
+            SetProgramFolder(std::filesystem::path(ND_SOURCE_DIR) / "data");
         }
         ~SourceTreeProgramFolder() { SetProgramFolder({}); }
     };

@@ -10,8 +10,7 @@
 namespace nd {
 namespace {
 
-    const std::filesystem::path kRepository
-        = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    const std::filesystem::path kRepository = ND_SOURCE_DIR;
     const std::filesystem::path kLanguageFolder = kRepository / "support" / "lang";
     const char* const kShippedFiles[] = { "english.lng", "german.lng", "user.lng" };
 
