@@ -2,13 +2,16 @@
 
 #include "engine/ClassInfo.h"
 #include "engine/Component.h"
+#include "support/RegularFile.h"
 
 #include <QSettings>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <exception>
+#include <filesystem>
 
 namespace nd {
 namespace {
@@ -77,26 +80,39 @@ std::string SafeFileName(std::string_view name)
 }
 
 OptionsStore::OptionsStore(const std::string& iniPath)
+    : fileName_(iniPath.empty() ? DefaultFileName() : iniPath)
 {
-    if (iniPath.empty())
-        settings_ = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-            QString::fromStdString(SafeFileName(organisation)),
-            QString::fromStdString(SafeFileName(application)));
-    else
-        settings_
-            = std::make_unique<QSettings>(QString::fromStdString(iniPath), QSettings::IniFormat);
+    // The settings read their file as they are made: a named pipe there would hold the program.
+    std::error_code ec;
+    if (std::filesystem::exists(fileName_, ec)) {
+        refused_ = RegularFileProblem(fileName_);
+        if (!refused_.empty())
+            return;
+    }
+    settings_
+        = std::make_unique<QSettings>(QString::fromStdString(fileName_), QSettings::IniFormat);
     // Only the user's own file counts, as only the user's registry key did.
     settings_->setFallbacksEnabled(false);
 }
 
 OptionsStore::~OptionsStore() = default;
 
-std::string OptionsStore::FileName() const { return settings_->fileName().toStdString(); }
+std::string OptionsStore::DefaultFileName()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString()
+        + "/" + SafeFileName(organisation) + "/" + SafeFileName(application) + ".ini";
+}
 
 void OptionsStore::Read(Component& component, std::FILE* warnings)
 {
+    const std::string& file = fileName_;
+    if (!refused_.empty()) {
+        if (warnings)
+            std::fprintf(warnings, "%s: %s; the options there were not read\n", file.c_str(),
+                refused_.c_str());
+        return;
+    }
     settings_->sync(); // takes in what was written to the file since
-    const std::string file = FileName();
     if (warnings && settings_->status() != QSettings::NoError)
         std::fprintf(warnings, "%s: %s; the options there may be incomplete\n", file.c_str(),
             StatusText(settings_->status()).c_str());
@@ -120,6 +136,10 @@ void OptionsStore::Read(Component& component, std::FILE* warnings)
 
 bool OptionsStore::Write(const Component& component)
 {
+    if (!refused_.empty()) {
+        lastError_ = refused_;
+        return false;
+    }
     for (const PropertyInfo* property : component.GetClassInfo().AllProperties())
         if (property->set)
             settings_->setValue(Key(*property),

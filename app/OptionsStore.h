@@ -27,7 +27,7 @@ public:
     OptionsStore(const OptionsStore&) = delete;
     OptionsStore& operator=(const OptionsStore&) = delete;
 
-    std::string FileName() const;
+    const std::string& FileName() const { return fileName_; }
 
     // Sets each property that has a value in the file. A property missing there keeps its value;
     // a value that does not fit the property is skipped with one line to warnings (if any).
@@ -35,11 +35,16 @@ public:
     // Writes every property and flushes the file. False when it could not be written; LastError
     // then says why.
     bool Write(const Component& component);
-    // "access error" or "format error" after a failed Write, else empty.
+    // "access error", "format error" or why the file is refused (a named pipe, a folder) after a
+    // failed Write, else empty. Such a file is neither read nor written.
     const std::string& LastError() const { return lastError_; }
 
 private:
-    std::unique_ptr<QSettings> settings_;
+    static std::string DefaultFileName();
+
+    std::string fileName_;
+    std::string refused_; // why the file at fileName_ is not used; empty when it is
+    std::unique_ptr<QSettings> settings_; // null when refused
     std::string lastError_;
 };
 

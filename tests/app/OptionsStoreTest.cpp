@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <variant>
 #include <vector>
 
@@ -173,6 +174,26 @@ namespace {
         EXPECT_FALSE(store.Write(opt));
         EXPECT_EQ(store.LastError(), "access error");
         EXPECT_EQ(ReadBytes(folder.Path() / "blocker"), "x");
+    }
+
+    // A named pipe where the options file belongs would hold the program at start for ever.
+    TEST(OptionsStore, aNamedPipeInPlaceOfTheFileIsNeitherReadNorWrittenAndSaysSo)
+    {
+        const TempFolder folder;
+        const std::string path = (folder.Path() / "options.ini").string();
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        TzmNimbuloProps opt(nullptr);
+        opt.SetzmStartCount(7);
+        CapturedLines warnings;
+        OptionsStore store(path);
+        store.Read(opt, warnings.File());
+        EXPECT_EQ(opt.zmStartCount(), 7);
+        const auto lines = warnings.Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0],
+            path + ": not a regular file: it is a named pipe; the options there were not read\n");
+        EXPECT_FALSE(store.Write(opt));
+        EXPECT_EQ(store.LastError(), "not a regular file: it is a named pipe");
     }
 
 } // namespace
