@@ -14,12 +14,10 @@
 #include "soundfiles/TzmDXTransFileIn.h"
 #include "soundfiles/WaveFile.h"
 
-#include <chrono>
 #include <cmath>
 #include <deque>
 #include <exception>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -100,29 +98,14 @@ namespace {
         }
     }
 
-    // The file players of the form, found once: the wait below runs before every chunk.
-    std::vector<const TzmDXTransFileIn*> FilePlayersOf(const TfAction& form)
+    // The file players of the form, found once: they are filled before every chunk.
+    std::vector<TzmDXTransFileIn*> FilePlayersOf(TfAction& form)
     {
-        std::vector<const TzmDXTransFileIn*> players;
-        for (const Component* c : form.Components())
-            if (const auto* player = As<TzmDXTransFileIn>(c))
+        std::vector<TzmDXTransFileIn*> players;
+        for (Component* c : form.Components())
+            if (auto* player = As<TzmDXTransFileIn>(c))
                 players.push_back(player);
         return players;
-    }
-
-    // Waits until every playing file player has its read-ahead in memory. A player whose disk
-    // cannot deliver (a failing drive, a stalled decoder) holds each chunk back for at most the
-    // limit, so the render still ends.
-    void AwaitFilePlayers(const std::vector<const TzmDXTransFileIn*>& players)
-    {
-        constexpr auto kLimit = std::chrono::milliseconds(250);
-        const auto deadline = std::chrono::steady_clock::now() + kLimit;
-        for (const TzmDXTransFileIn* player : players) {
-            if (!player->zmDXPlay())
-                continue;
-            while (!player->ReadAheadReady() && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
     }
 
     // The files the form's file players have open.
@@ -207,7 +190,15 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
     TzmDXTimer& timer = form.GrafikFileTimer();
     settings.tickMs = static_cast<int>(timer.zmDXInterval());
     settings.tick = [&timer] { timer.DoTimer(); };
-    settings.awaitSources = [players = FilePlayersOf(form)] { AwaitFilePlayers(players); };
+    // Nothing waits for a disk: the players read ahead on this thread, between the chunks.
+    std::vector<TzmDXTransFileIn*> players = FilePlayersOf(form);
+    for (TzmDXTransFileIn* player : players)
+        player->SetReadAheadOnDemand(true);
+    settings.fillSources = [&players] {
+        for (TzmDXTransFileIn* player : players)
+            player->FillReadAhead();
+    };
+    settings.sourceFrames = ReadAheadFramesFor(options.rate, device.zmDXSampleCountDSP());
     ProgressBar bar(err, options.rate);
     if (::isatty(::fileno(err)))
         settings.progress = [&bar](std::int64_t done, std::int64_t total) { bar(done, total); };
@@ -242,8 +233,10 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
     if (options.bench) {
         const double seconds = static_cast<double>(result.frames) / options.rate;
         std::fprintf(out,
-            "real-time factor: %.1f (%.2f s of audio computed in %.3f s on one core)\n",
-            result.RealTimeFactor(options.rate), seconds, result.computeSeconds);
+            "real-time factor: %.1f by CPU time, %.1f by wall-clock time (%.2f s of audio in "
+            "%.3f s of CPU time, %.3f s of wall time)\n",
+            result.RealTimeFactorByCpu(options.rate), result.RealTimeFactorByWall(options.rate),
+            seconds, result.cpuSeconds, result.wallSeconds);
         std::fprintf(out, "peak: %.1f dBFS, %lld samples clipped\n",
             result.peak > 0 ? 20.0 * std::log10(result.peak / 32768.0) : -INFINITY,
             static_cast<long long>(result.clipped));

@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
-#include <thread>
 
 namespace nd {
 
@@ -29,7 +28,7 @@ TzmDXRenderDevice::TzmDXRenderDevice(Component* owner)
 {
 }
 
-TzmDXRenderDevice::~TzmDXRenderDevice() = default;
+TzmDXRenderDevice::~TzmDXRenderDevice() { StopRenderThread(); }
 
 void TzmDXRenderDevice::SetzmDXDSPOn(bool on)
 {
@@ -106,25 +105,60 @@ int TzmDXRenderDevice::Render(std::int64_t frames)
     if (!GetzmDXDSPOn())
         SetzmDXDSPOn(true);
     const std::int64_t blocks = (frames + blockSize_ - 1) / blockSize_;
-    // Everything the loop writes is allocated here, before the audio thread starts.
+    // Everything the loop writes is allocated here, before the render thread takes the blocks.
     output_.assign(static_cast<std::size_t>(blocks * blockSize_ * outputChannels_), 0);
     outputFrame_ = 0;
     captureFrame_ = 0;
     skippedBlocks_ = 0;
 
-    const auto start = std::chrono::steady_clock::now();
-    std::thread audio([this, blocks] {
-        SetCurrentThreadName("nd-audio");
-        RenderLoop(blocks);
-    });
-    audio.join();
-    const double wall
-        = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = RunBlocks(blocks);
     const double audioSeconds = static_cast<double>(frames) / rate_;
-    realTimeFactor_ = wall > 0.0 ? audioSeconds / wall : 0.0;
+    realTimeFactor_ = seconds > 0.0 ? audioSeconds / seconds : 0.0;
 
     output_.resize(static_cast<std::size_t>(frames * outputChannels_));
     return skippedBlocks_;
+}
+
+double TzmDXRenderDevice::RunBlocks(std::int64_t blocks)
+{
+    std::unique_lock lock(jobMutex_);
+    if (!renderThread_.joinable())
+        renderThread_ = std::thread([this] { RenderThreadMain(); });
+    jobBlocks_ = blocks;
+    jobChanged_.notify_all();
+    jobChanged_.wait(lock, [this] { return jobBlocks_ == 0; });
+    return jobSeconds_;
+}
+
+void TzmDXRenderDevice::StopRenderThread()
+{
+    {
+        std::lock_guard lock(jobMutex_);
+        quitRenderThread_ = true;
+    }
+    jobChanged_.notify_all();
+    if (renderThread_.joinable())
+        renderThread_.join();
+}
+
+void TzmDXRenderDevice::RenderThreadMain() noexcept
+{
+    SetCurrentThreadName("nd-audio");
+    std::unique_lock lock(jobMutex_);
+    for (;;) {
+        jobChanged_.wait(lock, [this] { return quitRenderThread_ || jobBlocks_ > 0; });
+        if (quitRenderThread_)
+            return;
+        const std::int64_t blocks = jobBlocks_;
+        lock.unlock();
+        const auto start = std::chrono::steady_clock::now();
+        RenderLoop(blocks);
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        lock.lock();
+        jobSeconds_ = spent.count();
+        jobBlocks_ = 0;
+        jobChanged_.notify_all();
+    }
 }
 
 void TzmDXRenderDevice::RenderLoop(std::int64_t blocks) noexcept

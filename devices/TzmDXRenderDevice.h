@@ -1,16 +1,20 @@
 // TzmDXRenderDevice: a device without hardware. It runs the same cycle as the sound-card devices
 // as fast as the machine allows, feeds its capture channels from memory (or a wave file) and
 // keeps what its output channels deliver, for the render command and for tests.
-// Thread: the render loop runs on its own thread ("nd-audio"), lock-free and without allocation;
-// everything else on the GUI thread.
+// Thread: the render loop runs on the device's one render thread ("nd-audio"), lock-free and
+// without allocation; it starts with the first Render, waits between renders and ends with the
+// device. Everything else on the GUI thread, which waits in Render while the blocks are computed.
 #pragma once
 
 #include "devices/RenderWaveWriter.h"
 #include "engine/TzmDXDSPCustom.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace nd {
@@ -53,7 +57,7 @@ public:
     // with no delivered block holds zeros.
     const std::vector<std::int32_t>& Output() const { return output_; }
     std::vector<std::int32_t> OutputChannel(int channel) const;
-    // Seconds of audio rendered per second of wall time in the last Render.
+    // Seconds of audio rendered per second the render thread spent computing in the last Render.
     double RealTimeFactor() const { return realTimeFactor_; }
 
     // Writes the output as a wave file: 16-bit with the sound cards' clipping, or 32-bit float
@@ -61,7 +65,13 @@ public:
     void WriteOutputWave(const std::string& path, RenderSampleFormat format) const;
 
 private:
+    // Render thread.
+    void RenderThreadMain() noexcept;
     void RenderLoop(std::int64_t blocks) noexcept;
+    // GUI thread: hands blocks to the render thread and waits for them; answers the seconds the
+    // render thread spent on them.
+    double RunBlocks(std::int64_t blocks);
+    void StopRenderThread();
     void Restart(bool wasRunning);
 
     std::atomic<bool> running_ { false };
@@ -78,6 +88,14 @@ private:
     std::int64_t outputFrame_ = 0; // audio thread
     int skippedBlocks_ = 0; // audio thread
     double realTimeFactor_ = 0.0;
+
+    // Between the GUI and the render thread; the render thread waits only between renders.
+    std::thread renderThread_;
+    std::mutex jobMutex_;
+    std::condition_variable jobChanged_;
+    std::int64_t jobBlocks_ = 0; // under jobMutex_: blocks asked for and not yet done
+    double jobSeconds_ = 0.0; // under jobMutex_: the render thread's time for the last job
+    bool quitRenderThread_ = false; // under jobMutex_
 };
 
 } // namespace nd

@@ -4,8 +4,9 @@
 # random place in the source (delay 0 .. 9.9 s), at a random speed between 0.5 and 2 (one octave
 # down to one octave up) and a random pan, filter bypassed, stereo at 44100 Hz.
 # Usage: scripts/bench_cloud.sh [D=10000] [SECONDS=60] [PROGRAM=build/app/nimbulodovo]
-# Prints the real-time factor of the whole graph and the time per grain-sample (the graph's time
-# over the grain-samples rendered: an upper bound for the grain loop alone).
+# Prints the real-time factor of the whole graph (by CPU and by wall-clock time) and the time per
+# grain-sample (the graph's time over the grain-samples rendered: an upper bound for the grain
+# loop alone).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 grains_per_second=${1:-10000}

@@ -262,6 +262,27 @@ std::int64_t TzmDXTransFileIn::MissedFrames() const
 
 void TzmDXTransFileIn::SetReaderFactory(ReaderFactory factory) { factory_ = std::move(factory); }
 
+void TzmDXTransFileIn::SetReadAheadOnDemand(bool on)
+{
+    if (on == readAheadOnDemand_)
+        return;
+    readAheadOnDemand_ = on;
+    for (const auto& r : readers_) {
+        if (on)
+            r->StopDiskThread();
+        else
+            r->Start();
+    }
+}
+
+void TzmDXTransFileIn::FillReadAhead()
+{
+    if (!readAheadOnDemand_)
+        return;
+    for (const auto& r : readers_)
+        r->FillReadAhead();
+}
+
 // ---- readers -------------------------------------------------------------------------------
 
 bool TzmDXTransFileIn::OpenReader(const std::string& name, bool copySettings)
@@ -285,7 +306,8 @@ bool TzmDXTransFileIn::OpenReader(const std::string& name, bool copySettings)
         reader->SetLooping(false);
     }
     reader->AllocateBuffers();
-    reader->Start();
+    if (!readAheadOnDemand_)
+        reader->Start();
 
     PruneReaders(false);
     current = CurrentReader();

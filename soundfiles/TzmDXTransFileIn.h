@@ -3,10 +3,11 @@
 // channel outputs (TzmDXTransChannel) the file channels of their numbers. Opening another file
 // or choosing another channel cross-fades over the morph time, with up to zmDXMaxFades files
 // sounding at once. Each file is held by a TzmDXTransFileInReader that reads ahead on its own
-// disk thread, so the audio thread never waits for the disk.
+// disk thread, so the audio thread never waits for the disk; for an offline render the readers
+// read ahead on demand instead (SetReadAheadOnDemand), so the render never waits for them either.
 // Thread: Process and GetOutput on the audio thread (lock-free, no allocation, no file I/O);
-// properties, messages, Timer1 and the stream operations on the GUI thread (may allocate, open
-// files and wait for a reader's disk thread).
+// properties, messages, Timer1, the stream operations and FillReadAhead on the GUI thread (may
+// allocate, open and read files and wait for a reader's disk thread).
 #pragma once
 
 #include "engine/AudioShared.h"
@@ -89,6 +90,14 @@ public:
     std::int64_t MissedFrames() const;
     // How readers are made; the default opens the file with the decoder.
     void SetReaderFactory(ReaderFactory factory);
+    // On demand (an offline render): the readers have no disk threads and read ahead only in
+    // FillReadAhead, on the calling thread. Off (the default, for live devices): each reader
+    // reads ahead on its own disk thread. Switching keeps every reader's place.
+    bool ReadAheadOnDemand() const { return readAheadOnDemand_; }
+    void SetReadAheadOnDemand(bool on);
+    // On demand: fills every reader's read-ahead as far as it reaches (ReadAheadFramesFor), so
+    // that ReadAheadReady holds on return. Call while no cycle runs. Live: does nothing.
+    void FillReadAhead();
 
     // A valid input of other nodes, though the device runs it every cycle.
     bool IsSink() const override { return false; }
@@ -134,6 +143,7 @@ private:
     TDXSampleCount loopBufferFrames_ = kMinSampleCount;
     std::uint8_t maxFades_ = 16;
     ReaderFactory factory_;
+    bool readAheadOnDemand_ = false;
     // Oldest first; the last is the current reader unless it is retiring.
     std::vector<std::unique_ptr<TzmDXTransFileInReader>> readers_;
     AudioShared<std::vector<TzmDXTransFileInReader*>> audioReaders_;

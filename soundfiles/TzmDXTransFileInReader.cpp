@@ -127,11 +127,16 @@ void TzmDXTransFileInReader::CopySettings(const TzmDXTransFileInReader& other)
     looping_ = other.looping_;
 }
 
+std::int64_t ReadAheadFramesFor(int rate, int blockFrames)
+{
+    const double seconds = std::ceil(rate * kReadAheadSeconds);
+    return std::max(
+        kReadAheadBlocks * std::max(blockFrames, 1), static_cast<std::int64_t>(seconds));
+}
+
 std::int64_t TzmDXTransFileInReader::RingFrames() const
 {
-    const double seconds = std::ceil(owner_.zmDXSampleRate() * kReadAheadSeconds);
-    return std::max(
-        kReadAheadBlocks * std::max(blockFrames_, 1), static_cast<std::int64_t>(seconds));
+    return ReadAheadFramesFor(owner_.zmDXSampleRate(), blockFrames_);
 }
 
 void TzmDXTransFileInReader::AllocateBuffers()
@@ -185,7 +190,7 @@ void TzmDXTransFileInReader::Start()
     disk_ = std::thread([this] { DiskLoop(); });
 }
 
-void TzmDXTransFileInReader::Shutdown()
+void TzmDXTransFileInReader::JoinDiskThread()
 {
     {
         std::lock_guard lock(mutex_);
@@ -194,6 +199,39 @@ void TzmDXTransFileInReader::Shutdown()
     wake_.notify_one();
     if (disk_.joinable())
         disk_.join();
+}
+
+void TzmDXTransFileInReader::StopDiskThread()
+{
+    JoinDiskThread();
+    quit_.store(false, std::memory_order_relaxed);
+}
+
+void TzmDXTransFileInReader::Shutdown()
+{
+    JoinDiskThread();
+    {
+        std::lock_guard lock(mutex_);
+        producing_ = nullptr;
+    }
+    unpublished_.reset();
+}
+
+void TzmDXTransFileInReader::FillReadAhead()
+{
+    if (disk_.joinable())
+        return;
+    for (;;) {
+        std::unique_lock lock(mutex_);
+        if (quit_.load(std::memory_order_relaxed))
+            return;
+        const std::optional<Plan> plan = TakePlan();
+        lock.unlock();
+        if (plan)
+            BeginStream(*plan);
+        else if (!FillStream())
+            return;
+    }
 }
 
 bool TzmDXTransFileInReader::ReadAheadReady() const
@@ -242,11 +280,9 @@ void TzmDXTransFileInReader::DiskLoop()
     SetCurrentThreadName("nd-disk");
     std::unique_lock lock(mutex_);
     while (!quit_.load(std::memory_order_relaxed)) {
-        if (planPending_.load(std::memory_order_acquire)) {
-            const Plan plan = plan_;
-            planPending_.store(false, std::memory_order_release);
+        if (const std::optional<Plan> plan = TakePlan()) {
             lock.unlock();
-            BeginStream(plan);
+            BeginStream(*plan);
             lock.lock();
             continue;
         }
@@ -257,9 +293,14 @@ void TzmDXTransFileInReader::DiskLoop()
             && !planPending_.load(std::memory_order_acquire))
             wake_.wait_for(lock, Active() ? kDiskPoll : kDiskPollSilent);
     }
-    producing_ = nullptr;
-    lock.unlock();
-    unpublished_.reset();
+}
+
+std::optional<TzmDXTransFileInReader::Plan> TzmDXTransFileInReader::TakePlan()
+{
+    if (!planPending_.load(std::memory_order_acquire))
+        return std::nullopt;
+    planPending_.store(false, std::memory_order_release);
+    return plan_;
 }
 
 void TzmDXTransFileInReader::ReadFailed(std::int32_t code, const std::string& text)

@@ -1,10 +1,13 @@
 // TzmDXTransFileInReader: one opened file of a file player (TzmDXTransFileIn). It holds the
 // played window, loop, channel and play state, reads the file ahead on its own disk thread
 // ("nd-disk") into a ring that follows the window and the loop, and on the audio thread adds the
-// frames it finds there to the player's outputs, fading in and out over the morph time.
-// Thread: the setters, Start, Shutdown, AllocateBuffers and the queries on the GUI thread (may
-// allocate; Shutdown waits for the disk thread); ProcessBlock on the audio thread (lock-free, no
-// allocation, no file I/O). Once started, the decoder is used by the disk thread only.
+// frames it finds there to the player's outputs, fading in and out over the morph time. For an
+// offline render, which waits for no clock, the reader can go without its disk thread: then
+// FillReadAhead does the disk thread's work on the calling thread, between the render's chunks.
+// Thread: the setters, Start, StopDiskThread, Shutdown, FillReadAhead, AllocateBuffers and the
+// queries on the GUI thread (may allocate; StopDiskThread and Shutdown wait for the disk thread;
+// FillReadAhead reads the file); ProcessBlock on the audio thread (lock-free, no allocation, no
+// file I/O). The decoder is used by the disk thread while it runs, else by FillReadAhead.
 #pragma once
 
 #include "engine/AudioShared.h"
@@ -19,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,6 +34,9 @@ class TzmDXTransFileIn;
 // How long the read-ahead reaches: at least this many blocks and this many seconds.
 inline constexpr std::int64_t kReadAheadBlocks = 4;
 inline constexpr double kReadAheadSeconds = 0.25;
+// The frames a reader's read-ahead holds at a rate and block size: the most a render may play
+// between two calls of FillReadAhead without a gap.
+std::int64_t ReadAheadFramesFor(int rate, int blockFrames);
 // Gain of a fully faded-in reader (10 fractional bits).
 inline constexpr double kFileInUnityGain = 1024.0;
 
@@ -85,9 +92,15 @@ public:
     void UpdateLoopBuffer();
     // Starts the disk thread. Call once the reader is fully built.
     void Start();
-    // Stops and joins the disk thread; idempotent. A class that overrides ReadFile or SeekFile
-    // calls it in its own destructor.
+    // Stops and joins the disk thread and keeps the read-ahead: FillReadAhead goes on with it.
+    void StopDiskThread();
+    // Stops and joins the disk thread and ends all reading; idempotent. A class that overrides
+    // ReadFile or SeekFile calls it in its own destructor.
     void Shutdown();
+    // Without a running disk thread: takes up the newest play request and reads ahead on the
+    // calling thread until the ring is full or the window has ended, so that ReadAheadReady
+    // holds on return. Does nothing while the disk thread runs or after Shutdown.
+    void FillReadAhead();
 
     // Whether the read-ahead of the current play request is complete: its ring is full, or holds
     // everything up to the end of the window. Always true before the first play.
@@ -135,8 +148,11 @@ private:
     // After a change of the window or loop: a new read request when the reader was ever played.
     void ReplanWindow(PlanKind kind);
 
-    // Disk thread.
+    // Disk thread (or FillReadAhead's caller).
     void DiskLoop();
+    void JoinDiskThread();
+    // Under mutex_: the newest play request, once.
+    std::optional<Plan> TakePlan();
     void BeginStream(const Plan& plan);
     bool FillStream();
     void WriteChunk(FileInStream& stream, std::int64_t frames);
@@ -204,7 +220,7 @@ private:
     std::string readErrorText_; // under mutex_
     std::thread disk_;
 
-    // Disk thread only.
+    // Disk thread only (FillReadAhead's caller while no disk thread runs).
     Plan diskPlan_;
     std::unique_ptr<FileInStream> unpublished_; // built, not yet visible to the audio thread
     std::int64_t memoryLoopFrames_ = 0; // frames the window asks for in memory; 0 = streaming

@@ -62,7 +62,10 @@ namespace {
         const std::string path = PathOf("thru.wav");
         const OfflineRenderResult result = RenderToWave(*g.device, gui, 9001, path);
         EXPECT_EQ(result.frames, 9001);
-        EXPECT_GT(result.RealTimeFactor(44100), 0.0);
+        EXPECT_GT(result.RealTimeFactorByCpu(44100), 0.0);
+        EXPECT_GT(result.RealTimeFactorByWall(44100), 0.0);
+        EXPECT_GE(result.wallSeconds, result.computeSeconds)
+            << "the render's clock time covers it all";
 
         TWaveFileInfo info;
         const auto samples = ReadBack(path, info);
@@ -171,8 +174,9 @@ namespace {
 namespace nd {
 namespace {
 
-    // A render runs many times faster than real time; the file players' disk threads must still
-    // deliver every frame, or the sound has holes where the source has none.
+    // A render runs many times faster than real time; the file players must still deliver every
+    // frame, or the sound has holes where the source has none. A long timer interval must not
+    // make a chunk longer than the players read ahead.
     TEST_F(OfflineRender, aFilePlayerDeliversEveryFrameAtRenderSpeed)
     {
         const std::string source = PathOf("tone.wav");
@@ -184,24 +188,27 @@ namespace {
             writer.Append(tone);
             writer.Finish();
         }
-        RenderOptions options;
-        options.outputFile = PathOf("played.wav");
-        options.seconds = 2.5;
-        options.assignments
-            = { "File1.zmDXFilename=" + source, "File1.zmDXPlay=true", "VolFile1.zmDXVolumedB=0",
-                  "PanFile1.zmDXPan=0.5", "VolThruL.zmDXVolumedB=0", "VolOutL.zmDXVolumedB=0" };
-        std::FILE* quiet = std::tmpfile();
-        ASSERT_EQ(RunRenderCommand(options, quiet, quiet), 0);
-        std::fclose(quiet);
+        for (const char* interval : { "50", "1000" }) {
+            SCOPED_TRACE(std::string("timer interval ") + interval);
+            RenderOptions options;
+            options.outputFile = PathOf("played.wav");
+            options.seconds = 2.5;
+            options.assignments = { "File1.zmDXFilename=" + source, "File1.zmDXPlay=true",
+                "VolFile1.zmDXVolumedB=0", "PanFile1.zmDXPan=0.5", "VolThruL.zmDXVolumedB=0",
+                "VolOutL.zmDXVolumedB=0", std::string("GrafikFileTimer.zmDXInterval=") + interval };
+            std::FILE* quiet = std::tmpfile();
+            ASSERT_EQ(RunRenderCommand(options, quiet, quiet), 0);
+            std::fclose(quiet);
 
-        TWaveFileInfo info;
-        const std::vector<std::int16_t> out = ReadBack(options.outputFile, info);
-        ASSERT_EQ(info.FrameCount, static_cast<std::int64_t>(2.5 * 44100));
-        // After the player's fade-in, every left sample sounds.
-        std::int64_t silent = 0;
-        for (std::size_t n = 44100 / 10; n < static_cast<std::size_t>(info.FrameCount); ++n)
-            silent += out[n * info.Format.Channels] == 0;
-        EXPECT_EQ(silent, 0);
+            TWaveFileInfo info;
+            const std::vector<std::int16_t> out = ReadBack(options.outputFile, info);
+            ASSERT_EQ(info.FrameCount, static_cast<std::int64_t>(2.5 * 44100));
+            // After the player's fade-in, every left sample sounds.
+            std::int64_t silent = 0;
+            for (std::size_t n = 44100 / 10; n < static_cast<std::size_t>(info.FrameCount); ++n)
+                silent += out[n * info.Format.Channels] == 0;
+            EXPECT_EQ(silent, 0);
+        }
     }
 
 } // namespace

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <filesystem>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace nd {
@@ -216,6 +218,48 @@ namespace {
         device->SetLoadGuard(true);
         EXPECT_GT(device->Render(160), 0);
         EXPECT_TRUE(device->zmDXOverload());
+    }
+
+    // Notes the kernel's thread id and the thread name of the first cycles it computes.
+    class ThreadWitness : public TzmDXTrans {
+    public:
+        using TzmDXTrans::TzmDXTrans;
+        static constexpr std::size_t kNoted = 16;
+        void Process(const std::int32_t*, TDXBlocks, int count) override
+        {
+            if (cycles < kNoted) {
+                threads[cycles] = ::gettid();
+                pthread_getname_np(pthread_self(), names[cycles].data(), names[cycles].size());
+            }
+            ++cycles;
+            std::fill_n(Buffer(), count, 0);
+        }
+
+        std::size_t cycles = 0;
+        std::array<pid_t, kNoted> threads {};
+        std::array<std::array<char, 16>, kNoted> names {};
+    };
+
+    // A thread per render would cost a thread start for every chunk of a long render.
+    TEST(RenderThread, everyRenderRunsOnTheDevicesOneRenderThreadNamedNdAudio)
+    {
+        Component form(nullptr);
+        auto* device = new TzmDXRenderDevice(&form);
+        device->SetzmDXSampleCountDSP(64);
+        auto* witness = new ThreadWitness(&form);
+        witness->SetName("Witness");
+        auto* out = new TzmDXOut(&form);
+        out->SetzmDXInputList({ "Witness" });
+        out->SetzmDXDSP(device);
+
+        for (int render = 0; render < 5; ++render)
+            device->Render(128);
+        ASSERT_EQ(witness->cycles, 10u);
+        EXPECT_NE(witness->threads[0], ::gettid()) << "the caller waits; it does not compute";
+        for (std::size_t n = 0; n < witness->cycles; ++n) {
+            EXPECT_EQ(witness->threads[n], witness->threads[0]) << "cycle " << n;
+            EXPECT_STREQ(witness->names[n].data(), "nd-audio") << "cycle " << n;
+        }
     }
 
 } // namespace

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace nd {
 namespace {
@@ -394,6 +396,70 @@ namespace {
             ASSERT_EQ(out[n], Ramp(frame < 2000 ? frame : frame - 2000)) << n;
         }
         EXPECT_EQ(stalled->MissedFrames(), 0);
+    }
+
+    // A reader that counts the reads made on any thread but the one that opened it.
+    class ThreadCountingReader : public TzmDXTransFileInReader {
+    public:
+        ThreadCountingReader(
+            const std::string& name, TzmDXTransFileIn& owner, std::atomic<int>& elsewhere)
+            : TzmDXTransFileInReader(name, owner)
+            , elsewhere_(elsewhere)
+        {
+        }
+        ~ThreadCountingReader() override { Shutdown(); }
+
+    protected:
+        std::uint32_t ReadFile(void* buffer, std::uint32_t bytes) override
+        {
+            if (std::this_thread::get_id() != opener_)
+                ++elsewhere_;
+            return TzmDXTransFileInReader::ReadFile(buffer, bytes);
+        }
+
+    private:
+        const std::thread::id opener_ = std::this_thread::get_id();
+        std::atomic<int>& elsewhere_;
+    };
+
+    // An offline render fills the players between its pieces: no disk thread, nothing to wait
+    // for, and every frame in its place, also across the switch from a live player and for a
+    // file opened afterwards.
+    TEST_F(FilePlayer, onDemandTheCallerFillsTheReadAheadAndEveryFramePlays)
+    {
+        const auto first = RampFrames(40000);
+        std::vector<std::int16_t> second(20000);
+        for (std::size_t n = 0; n < second.size(); ++n)
+            second[n] = static_cast<std::int16_t>(-first[n] / 2);
+        std::atomic<int> readsElsewhere { 0 };
+        file->SetReaderFactory([&](const std::string& name, TzmDXTransFileIn& owner) {
+            return std::make_unique<ThreadCountingReader>(name, owner, readsElsewhere);
+        });
+        file->SetzmDXFilename(g.Wave("first.wav", 1, first));
+        file->SetzmDXPlay(true);
+        auto out = g.Render(8192)[0];
+        file->SetReadAheadOnDemand(true);
+        const int liveReads = readsElsewhere.load();
+        EXPECT_GT(liveReads, 0) << "live, the disk thread reads";
+
+        auto playPieces = [&](int pieces) {
+            std::vector<std::int32_t> played;
+            for (int p = 0; p < pieces; ++p) {
+                file->FillReadAhead();
+                EXPECT_TRUE(file->ReadAheadReady()) << "nothing is left to wait for, piece " << p;
+                const auto piece = g.graph.Render(FilePlayerGraph::kPiece)[0];
+                played.insert(played.end(), piece.begin(), piece.end());
+            }
+            return played;
+        };
+        const auto onDemand = playPieces(5);
+        out.insert(out.end(), onDemand.begin(), onDemand.end());
+        EXPECT_EQ(out, Widened(first, 0, out.size())) << "no gap and no repeat at the switch";
+
+        file->SetzmDXFilename(g.Wave("second.wav", 1, second));
+        EXPECT_EQ(playPieces(3), Widened(second, 0, 3 * FilePlayerGraph::kPiece));
+        EXPECT_EQ(readsElsewhere.load(), liveReads) << "on demand, only the caller reads";
+        EXPECT_EQ(file->MissedFrames(), 0);
     }
 
 } // namespace
