@@ -2,8 +2,8 @@
 // 8 stereo capture PCMs run at one rate in 16-bit stereo; graph channel c lies on pair c div 2.
 // A poll thread wakes at absolute times, asks the pacing PCM how many frames it can take, runs
 // as many whole blocks as fit, and moves captured frames in and computed frames out.
-// Thread: the poll on its own thread ("nd-audio"), lock-free and without allocation; properties,
-// start, stop, device lists and error reports on the GUI thread.
+// Thread: the poll on its own thread ("nd-audio"), lock-free and without allocation (it lives in
+// TzmDXDSPPoll.cpp); properties, start, stop, device lists and error reports on the GUI thread.
 #pragma once
 
 #include "devices/TDXDSPDevices.h"
