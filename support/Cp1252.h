@@ -1,4 +1,5 @@
-// Conversion between UTF-8 (all text in memory) and Windows-1252 (the system's own file formats).
+// Conversion between UTF-8 (all text in memory) and Windows-1252 (the system's own file formats),
+// and from UTF-16 (files a Windows editor saved as "Unicode").
 // Thread: any; pure functions.
 #pragma once
 
@@ -22,6 +23,10 @@ bool IsMultiByteUtf8(std::string_view bytes);
 // How text is stored in a file of the system's own formats: Windows-1252 when it fits,
 // otherwise the UTF-8 bytes as they are.
 std::string EncodeFileText(std::string_view utf8);
+
+// UTF-16 code units (the bytes after a byte-order mark) as UTF-8; an unpaired surrogate becomes
+// U+FFFD and an odd last byte is dropped.
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian);
 
 // The inverse of EncodeFileText: valid multi-byte UTF-8 is taken as it is, anything else is
 // read as Windows-1252.

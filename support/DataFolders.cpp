@@ -68,16 +68,23 @@ std::filesystem::path CreateUserDataFolder()
     return std::filesystem::is_directory(folder, ec) ? folder : std::filesystem::path();
 }
 
-std::filesystem::path FindDataFile(std::string_view fileName)
+std::vector<std::filesystem::path> DataFileSearchOrder(std::string_view fileName)
 {
+    std::vector<std::filesystem::path> order;
     const std::filesystem::path userFolder = UserDataFolder();
     if (!userFolder.empty()) {
         std::error_code ec;
         std::filesystem::path candidate = userFolder / fileName;
         if (std::filesystem::is_regular_file(candidate, ec))
-            return candidate;
+            order.push_back(std::move(candidate));
     }
-    return ProgramFolder() / fileName;
+    order.push_back(ProgramFolder() / fileName);
+    return order;
+}
+
+std::filesystem::path FindDataFile(std::string_view fileName)
+{
+    return DataFileSearchOrder(fileName).front();
 }
 
 } // namespace nd

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace nd {
 
@@ -22,5 +23,9 @@ std::filesystem::path CreateUserDataFolder();
 // The file of that name in the per-user data folder when it exists there, else the one in the
 // program folder (which need not exist).
 std::filesystem::path FindDataFile(std::string_view fileName);
+// Where to look for a file of that name, in order: the per-user data folder's copy when it
+// exists, then the program folder's (which need not exist). A reader that finds nothing usable
+// in the user's copy goes on to the shipped one.
+std::vector<std::filesystem::path> DataFileSearchOrder(std::string_view fileName);
 
 } // namespace nd

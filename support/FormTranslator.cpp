@@ -191,8 +191,15 @@ TranslationResult ApplyTranslation(TranslatableNode& form, const std::vector<Ini
 int TranslateFormFromFile(TranslatableNode& form, const LanguageFileNames& files, int index)
 {
     const std::string& fileName = files.ForIndex(index);
-    const auto ini = IniFile::Load(FindDataFile(fileName));
-    const IniSection* section = ini ? ini->FindSection(form.NodeName()) : nullptr;
+    // The user's copy when it has the window's section, else the shipped file.
+    std::optional<IniFile> ini;
+    const IniSection* section = nullptr;
+    for (const auto& file : DataFileSearchOrder(fileName)) {
+        ini = IniFile::Load(file);
+        section = ini ? ini->FindSection(form.NodeName()) : nullptr;
+        if (section)
+            break;
+    }
     if (!section)
         return 0;
     const TranslationResult result = ApplyTranslation(form, section->entries);

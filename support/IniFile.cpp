@@ -19,19 +19,37 @@ const IniEntry* IniSection::Find(std::string_view key) const
     return nullptr;
 }
 
+namespace {
+
+    // Takes the next line off text; CR LF, LF and a lone CR end it.
+    std::string_view TakeLine(std::string_view& text)
+    {
+        const std::size_t end = text.find_first_of("\r\n");
+        const std::string_view line = text.substr(0, end);
+        if (end == std::string_view::npos) {
+            text = {};
+        } else {
+            const bool crLf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+            text.remove_prefix(end + (crLf ? 2 : 1));
+        }
+        return line;
+    }
+
+} // namespace
+
 IniFile IniFile::Parse(std::string_view bytes)
 {
-    if (bytes.starts_with("\xEF\xBB\xBF"))
+    std::string utf16Text;
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
         bytes.remove_prefix(3);
+    } else if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        utf16Text = Utf16ToUtf8(bytes.substr(2), bytes[0] == '\xFE');
+        bytes = utf16Text;
+    }
     IniFile ini;
     IniSection* section = nullptr;
     while (!bytes.empty()) {
-        const std::size_t end = bytes.find('\n');
-        std::string_view raw = bytes.substr(0, end);
-        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
-        if (raw.ends_with('\r'))
-            raw.remove_suffix(1);
-        const std::string line = DecodeFileText(raw);
+        const std::string line = DecodeFileText(TakeLine(bytes));
         const std::string_view trimmed = TrimBlanks(line);
         if (trimmed.starts_with('[')) {
             const std::size_t close = trimmed.find(']');

@@ -31,8 +31,9 @@ public:
     static constexpr std::size_t kMaxFileBytes = 16u << 20;
 
     // Parses the bytes of an INI text. Each line is Windows-1252 unless it is valid UTF-8 with
-    // multi-byte characters; a leading UTF-8 byte-order mark is skipped. Lines without "=" and
-    // lines before the first section are ignored; CR LF and LF both end a line.
+    // multi-byte characters; a leading UTF-8 byte-order mark is skipped, and a text with a UTF-16
+    // byte-order mark (as Windows editors save "Unicode") is read as UTF-16. Lines without "="
+    // and lines before the first section are ignored; CR LF, LF and a lone CR each end a line.
     static IniFile Parse(std::string_view bytes);
     // Reads and parses a file; nothing when it is missing, unreadable or too large.
     static std::optional<IniFile> Load(const std::filesystem::path& file);

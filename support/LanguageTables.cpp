@@ -35,9 +35,13 @@ std::string ExpandLineBreaks(std::string_view text)
 
 std::string LookupLanguageText(const LanguageFileNames& files, int index, std::string_view key)
 {
-    const auto ini = IniFile::Load(FindDataFile(files.ForIndex(index)));
-    const auto value = ini ? ini->Value(kMessagesSection, key) : std::nullopt;
-    return value ? ExpandLineBreaks(*value) : std::string(key);
+    // A damaged or partial copy in the user's folder must not hide the shipped text.
+    for (const auto& file : DataFileSearchOrder(files.ForIndex(index))) {
+        const auto ini = IniFile::Load(file);
+        if (const auto value = ini ? ini->Value(kMessagesSection, key) : std::nullopt)
+            return ExpandLineBreaks(*value);
+    }
+    return std::string(key);
 }
 
 std::string LookupTextIn(std::string_view key, int index)

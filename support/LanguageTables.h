@@ -24,8 +24,9 @@ struct LanguageFileNames {
 // Replaces every "~~" by carriage return + line feed.
 std::string ExpandLineBreaks(std::string_view text);
 
-// The text of key in the "Messages" section of that language's file (searched in the per-user
-// data folder first, then in the program folder), line breaks expanded; the key when missing.
+// The text of key in the "Messages" section of that language's file, line breaks expanded: the
+// per-user data folder's copy when it has the key, else the program folder's; the key when
+// neither has it.
 std::string LookupLanguageText(const LanguageFileNames& files, int index, std::string_view key);
 
 // LookupLanguageText with the default file names.

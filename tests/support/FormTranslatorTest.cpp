@@ -195,6 +195,21 @@ namespace {
         EXPECT_TRUE(dialogs.calls.empty());
     }
 
+    TEST(FormTranslator, aUserFileWithoutTheWindowsSectionLeavesTheShippedOneInCharge)
+    {
+        test::ScopedDataFolders folders;
+        test::RecordingDialogs dialogs;
+        folders.WriteProgramFile("german.lng", "[fMain]\nfMain.Caption=Hauptfenster\n");
+        auto form = MainWindow();
+        FakeNode node(*form);
+        folders.WriteUserFile("german.lng", "");
+        EXPECT_EQ(TranslateFormFromFile(node, LanguageFileNames {}, 1), 1);
+        EXPECT_EQ(form->ValueAt("Caption"), "Hauptfenster");
+        folders.WriteUserFile("german.lng", "[fMain]\rfMain.Caption=Mein Fenster\r");
+        EXPECT_EQ(TranslateFormFromFile(node, LanguageFileNames {}, 1), 1);
+        EXPECT_EQ(form->ValueAt("Caption"), "Mein Fenster");
+    }
+
     TEST(FormTranslator, conversionErrorIsShownAsAnError)
     {
         test::ScopedDataFolders folders;

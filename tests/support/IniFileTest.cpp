@@ -51,7 +51,18 @@ namespace {
                 "a UTF-8 line stays UTF-8", "[S]\nA=Ger\xC3\xA4t\n", "S", "A", "Ger\xC3\xA4t" },
             LookupCase {
                 "UTF-8 byte-order mark is skipped", "\xEF\xBB\xBF[S]\nA=1\n", "S", "A", "1" },
-            LookupCase { "unclosed bracket is an ordinary line", "[S]\n[T=1\n", "S", "[T", "1" }));
+            LookupCase { "unclosed bracket is an ordinary line", "[S]\n[T=1\n", "S", "[T", "1" },
+            LookupCase { "a lone CR ends a line", "[S]\rA=1\rB=2", "S", "B", "2" },
+            LookupCase { "mixed line ends", "[S]\r\nA=1\rB=2\nC=3\r\n", "S", "C", "3" },
+            LookupCase { "UTF-16 little-endian with mark",
+                std::string("\xFF\xFE[\0S\0]\0\n\0A\0=\0\xE4\0\xAC\x20", 18), "S", "A",
+                "\xC3\xA4\xE2\x82\xAC" },
+            LookupCase { "UTF-16 big-endian with mark",
+                std::string("\xFE\xFF\0[\0S\0]\0\r\0A\0=\xD8\x3D\xDE\x00", 18), "S", "A",
+                "\xF0\x9F\x98\x80" },
+            LookupCase { "an unpaired surrogate becomes U+FFFD",
+                std::string("\xFF\xFE[\0S\0]\0\n\0A\0=\0\x00\xD8", 16), "S", "A",
+                "\xEF\xBF\xBD" }));
 
     TEST(IniFile, keepsEntriesOfASectionInFileOrder)
     {

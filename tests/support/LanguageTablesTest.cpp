@@ -1,5 +1,6 @@
 #include "support/LanguageTables.h"
 
+#include "support/IniFile.h"
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,43 @@ namespace {
         folders.WriteUserFile("german.lng", "[Messages]\nGreeting=Servus\n");
         EXPECT_EQ(LookupTextIn("Greeting", 1), "Servus");
         EXPECT_EQ(LookupTextIn("Greeting", 0), "Hello");
+    }
+
+    std::string Utf16LittleEndianWithMark(std::string_view ascii)
+    {
+        std::string bytes = "\xFF\xFE";
+        for (const char c : ascii)
+            bytes += { c, '\0' };
+        return bytes;
+    }
+
+    TEST_F(LanguageTables, aDamagedUserFileFallsBackToTheShippedTextKeyByKey)
+    {
+        struct Case {
+            const char* what;
+            std::string userBytes;
+            const char* greeting; // what "Greeting" shows in English
+        };
+        const Case cases[] = {
+            { "empty", "", "Hello" },
+            { "oversized", "", "Hello" },
+            { "binary junk", "\x01\x02\xFF\xFE\x80[", "Hello" },
+            { "another key only", "[Messages]\r\nOther=x\r\n", "Hello" },
+            { "UTF-16 with mark, other key", Utf16LittleEndianWithMark("[Messages]\r\nOther=x\r\n"),
+                "Hello" },
+            { "UTF-16 with mark, the key",
+                Utf16LittleEndianWithMark("[Messages]\r\nGreeting=Hi\r\n"), "Hi" },
+            { "CR-only line ends", "[Messages]\rOther=x\rGreeting=Hi\r", "Hi" },
+            { "a good entry", "[Messages]\nGreeting=Hi\n", "Hi" },
+        };
+        for (const Case& c : cases) {
+            folders.WriteUserFile("english.lng", c.userBytes);
+            if (std::string_view(c.what) == "oversized")
+                std::filesystem::resize_file(
+                    folders.UserFile("english.lng"), IniFile::kMaxFileBytes + 1);
+            EXPECT_EQ(LookupTextIn("Greeting", 0), c.greeting) << c.what;
+            EXPECT_EQ(LookupTextIn("Missing", 0), "Missing") << c.what;
+        }
     }
 
     TEST_F(LanguageTables, langTextFollowsTheEngineLanguageIndex)
