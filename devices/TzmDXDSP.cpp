@@ -253,7 +253,11 @@ void TzmDXDSP::ReportOpenFailure(bool input, const PcmOpenFailure& failure)
         action = input ? "CDX_InputCreateCaptureBuffer" : "CDX_OutputCreateSoundBuffer";
         break;
     }
-    DXerrorCheck(failure.error < 0 ? failure.error : -EIO, action, tip);
+    const int error = failure.error < 0 ? failure.error : -EIO;
+    std::string text = backend_->ErrorText(error);
+    if (!failure.detail.empty())
+        text += " (" + failure.detail + ")";
+    InitError(static_cast<std::uint32_t>(-error), action, text, tip, false);
 }
 
 void TzmDXDSP::CheckDeviceLost()

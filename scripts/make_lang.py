@@ -110,37 +110,42 @@ MESSAGES = [
     ("CDX_ErrorTipWaveFormat", "Please try other wave formats.",
      "Bitte versuchen Sie es mit anderen Wave-Formaten."),
     ("CDX_ErrorTipCaptureCreate",
-     "Maybe your sound card don´t support real full duplex input and output or more than one "
-     "instance is not allowed. Try to use only an output device. Close all other sound "
-     "applications which may have access to your sound card. Restart your system. Install newer "
-     "Direct-X certified drivers. Ask your card manufacturer for DirectX support.",
-     "Vielleicht beherrscht Ihre Soundkarte keine echte Vollduplex-Ein- und -Ausgabe, oder sie "
-     "erlaubt nur eine Instanz. Versuchen Sie, nur ein Ausgabegerät zu verwenden. Schließen Sie "
-     "alle anderen Audio-Anwendungen, die auf Ihre Soundkarte zugreifen könnten. Starten Sie Ihr "
-     "System neu. Installieren Sie neuere, für Direct-X zertifizierte Treiber. Fragen Sie den "
-     "Hersteller Ihrer Karte nach DirectX-Unterstützung."),
+     "Maybe another program holds the sound card, or the card cannot record and play at the same "
+     "time. Try to use only an output device, or the ALSA device \"default\", which plays through "
+     "the sound server (PipeWire, PulseAudio or JACK). Close all other sound applications which "
+     "may have access to your sound card. Check that the card is plugged in and that you may use "
+     "it (group \"audio\").",
+     "Vielleicht belegt ein anderes Programm die Soundkarte, oder die Karte kann nicht zugleich "
+     "aufnehmen und wiedergeben. Versuchen Sie, nur ein Ausgabegerät zu verwenden, oder das "
+     "ALSA-Gerät \"default\", das über den Soundserver (PipeWire, PulseAudio oder JACK) spielt. "
+     "Schließen Sie alle anderen Audio-Anwendungen, die auf Ihre Soundkarte zugreifen könnten. "
+     "Prüfen Sie, ob die Karte angeschlossen ist und Sie sie benutzen dürfen (Gruppe \"audio\")."),
     ("CDX_ErrorTipSetCooperativeLevel",
      "Close all other sound applications which have access to your sound card.",
      "Schließen Sie alle anderen Audio-Anwendungen, die auf Ihre Soundkarte zugreifen."),
-    ("CDX_OutputDirectSoundCreate", "Output DirectSound Create", "Ausgabe: DirectSound anlegen"),
-    ("CDX_OutputSetCooperativeLevel", "Output Set CooperativeLevel",
-     "Ausgabe: CooperativeLevel setzen"),
+    ("CDX_OutputDirectSoundCreate", "Output: open the ALSA device",
+     "Ausgabe: ALSA-Gerät öffnen"),
+    ("CDX_OutputSetCooperativeLevel", "Output: open the ALSA device (it is busy)",
+     "Ausgabe: ALSA-Gerät öffnen (es ist belegt)"),
     ("CDX_OutputCreateSoundBufferPrimary", "Output Create SoundBufferPrimary",
      "Ausgabe: primären SoundBuffer anlegen"),
-    ("CDX_OutputSetFormat", "Output SetFormat", "Ausgabe: Format setzen"),
+    ("CDX_OutputSetFormat", "Output: set the ALSA sample format and rate",
+     "Ausgabe: ALSA-Sampleformat und -Samplerate setzen"),
     ("CDX_CallDirectX", "Call DirectX", "DirectX-Aufruf"),
-    ("CDX_InputDirectSoundCaptureCreate", "Input DirectSoundCaptureCreate",
-     "Eingabe: DirectSoundCapture anlegen"),
+    ("CDX_InputDirectSoundCaptureCreate", "Input: open the ALSA device",
+     "Eingabe: ALSA-Gerät öffnen"),
     ("CDX_ErrorWrongTableFilename", "Sorry, but only 16bit-mono Wav-Files are allowed!",
      "Leider sind nur Wav-Dateien in 16 Bit Mono erlaubt!"),
     ("CDX_InputStart", "Input Buffer Start", "Eingabepuffer starten"),
     ("CDX_OutputStart", "Output Buffer Start", "Ausgabepuffer starten"),
     ("CDX_OutputStop", "Output Buffer Stop", "Ausgabepuffer anhalten"),
     ("CDX_InputStop", "Input Buffer Stop", "Eingabepuffer anhalten"),
-    ("CDX_InputCreateCaptureBuffer", "Input CreateCaptureBuffer",
-     "Eingabe: CaptureBuffer anlegen"),
-    ("CDX_OutputCreateSoundBuffer", "Output CreateSoundBuffer", "Ausgabe: SoundBuffer anlegen"),
-    ("CDX_OutputClearSoundBuffer", "Output ClearSoundBuffer", "Ausgabe: SoundBuffer leeren"),
+    ("CDX_InputCreateCaptureBuffer", "Input: set up the ALSA capture format and buffer",
+     "Eingabe: ALSA-Aufnahmeformat und -puffer einrichten"),
+    ("CDX_OutputCreateSoundBuffer", "Output: set up the ALSA playback buffer",
+     "Ausgabe: ALSA-Wiedergabepuffer einrichten"),
+    ("CDX_OutputClearSoundBuffer", "Output: fill the ALSA buffer with silence",
+     "Ausgabe: ALSA-Puffer mit Stille füllen"),
     ("CDX_OutputGetCaps", "Output GetCaps", "Ausgabe: Fähigkeiten abfragen"),
     ("CDX_SelectNoDevice", "No Device", "Kein Gerät"),
     ("CDX_OutOfMemory", "Out of Memory!", "Nicht genug Arbeitsspeicher!"),
@@ -154,25 +159,25 @@ MESSAGES = [
      "verursacht!"),
     ("CASIO_OptionErrorCaption", "ASIO Panel", "ASIO-Bedienfeld"),
     ("CASIO_NoDriver",
-     "No ASIO-style low-latency audio driver was found on your system. Please install a "
-     "low-latency audio server (on Linux: JACK), start it and try again.",
-     "Auf Ihrem System wurde kein latenzarmer Audiotreiber nach Art von ASIO gefunden. Bitte "
-     "installieren Sie einen latenzarmen Audioserver (unter Linux: JACK), starten Sie ihn und "
-     "versuchen Sie es erneut."),
-    ("CASIO_NoDriverCaption", "No ASIO Driver Found", "Kein ASIO-Treiber gefunden"),
+     "No JACK server is running, or it has stopped. Please start JACK (or PipeWire with its JACK "
+     "support) and try again.",
+     "Es läuft kein JACK-Server, oder er wurde beendet. Bitte starten Sie JACK (oder PipeWire mit "
+     "seiner JACK-Unterstützung) und versuchen Sie es erneut."),
+    ("CASIO_NoDriverCaption", "No JACK Server Found", "Kein JACK-Server gefunden"),
     ("CASIO_zmDXExternNotFound",
-     "Can´t find file zmDXExtern.zmx. Please install it in the program folder.",
-     "Die Datei zmDXExtern.zmx wurde nicht gefunden. Bitte installieren Sie sie im "
-     "Programmordner."),
-    ("CASIO_zmDXExternNotFoundCaption", "Try loading ASIO Interface",
-     "Laden der ASIO-Schnittstelle"),
+     "Can´t load the JACK library libjack.so.0. Please install JACK (package libjack-jackd2-0, or "
+     "pipewire-jack).",
+     "Die JACK-Bibliothek libjack.so.0 lässt sich nicht laden. Bitte installieren Sie JACK (Paket "
+     "libjack-jackd2-0 oder pipewire-jack)."),
+    ("CASIO_zmDXExternNotFoundCaption", "Loading the JACK library", "Laden der JACK-Bibliothek"),
     ("CASIO_GoodChannelType", "(Ok, supported!)", "(Ok, unterstützt!)"),
     ("CASIO_BadChannelType", "(Bad, not supported!)", "(Schlecht, nicht unterstützt!)"),
     ("CLAME_LameDllNotFound",
-     "Can´t find mp3 encoding file: lame_enc.dll. Please install it in the program folder.",
-     "Die MP3-Kodierdatei lame_enc.dll wurde nicht gefunden. Bitte installieren Sie sie im "
-     "Programmordner."),
-    ("CLAME_LameDllNotFoundCaption", "Try loading Lame Dll.", "Laden der Lame-DLL."),
+     "Can´t load the MP3 encoder library libmp3lame.so.0. Please install it (package "
+     "libmp3lame0).",
+     "Die MP3-Kodierbibliothek libmp3lame.so.0 lässt sich nicht laden. Bitte installieren Sie "
+     "sie (Paket libmp3lame0)."),
+    ("CLAME_LameDllNotFoundCaption", "Loading the MP3 encoder", "Laden des MP3-Kodierers"),
 ]
 
 

@@ -13,6 +13,12 @@
 #include <cmath>
 
 namespace nd {
+namespace {
+
+    // Before the decoder's (FFmpeg's) or the disk's own words, so the user knows who speaks.
+    const std::string kDecoderErrorPrefix = "Decoder: ";
+
+} // namespace
 
 const ClassInfo& TzmDXTransFileIn::StaticClassInfo()
 {
@@ -292,8 +298,8 @@ bool TzmDXTransFileIn::OpenReader(const std::string& name, bool copySettings)
         reader = factory_ ? factory_(name, *this)
                           : std::make_unique<TzmDXTransFileInReader>(name, *this);
     } catch (const EAudioReadError& e) {
-        ReportError(static_cast<std::uint32_t>(e.ErrorCode), name,
-            std::string("DirectShow: ") + e.what(), false);
+        ReportError(
+            static_cast<std::uint32_t>(e.ErrorCode), name, kDecoderErrorPrefix + e.what(), false);
         return false;
     }
     TzmDXTransFileInReader* current = CurrentReader();
@@ -403,7 +409,7 @@ void TzmDXTransFileIn::Timer1()
         std::string text;
         if (r->TakeReadError(code, text))
             ReportError(
-                static_cast<std::uint32_t>(code), r->FileName(), "DirectShow: " + text, false);
+                static_cast<std::uint32_t>(code), r->FileName(), kDecoderErrorPrefix + text, false);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/alsa/AlsaPcmBackend.h"
 
+#include "platform/alsa/AlsaLibMessages.h"
+
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
@@ -99,6 +101,8 @@ namespace {
 
 } // namespace
 
+AlsaPcmBackend::AlsaPcmBackend() { KeepAlsaLibMessages(); }
+
 std::vector<PcmDeviceEntry> AlsaPcmBackend::ListDevices(PcmDirection direction)
 {
     std::vector<PcmDeviceEntry> entries;
@@ -133,9 +137,11 @@ std::unique_ptr<PcmStream> AlsaPcmBackend::Open(const std::string& name, PcmDire
     const PcmRequest& request, PcmOpenFailure& failure)
 {
     PcmGuard guard;
+    TakeAlsaLibMessage(); // what came before is about something else
     auto fail = [&failure](PcmOpenStep step, int error) {
         failure.step = step;
         failure.error = error;
+        failure.detail = TakeAlsaLibMessage();
         return std::unique_ptr<PcmStream>();
     };
     int error = snd_pcm_open(&guard.pcm, name.c_str(), StreamOf(direction), SND_PCM_NONBLOCK);

@@ -7,8 +7,11 @@
 
 namespace nd {
 
+// ALSA's library messages are kept for the failure reports (see AlsaLibMessages.h), never
+// printed on stderr.
 class AlsaPcmBackend : public PcmBackend {
 public:
+    AlsaPcmBackend();
     std::vector<PcmDeviceEntry> ListDevices(PcmDirection direction) override;
     std::unique_ptr<PcmStream> Open(const std::string& name, PcmDirection direction,
         const PcmRequest& request, PcmOpenFailure& failure) override;

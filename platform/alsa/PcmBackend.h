@@ -35,6 +35,7 @@ enum class PcmOpenStep { Open, Format, Buffer };
 struct PcmOpenFailure {
     PcmOpenStep step = PcmOpenStep::Open;
     int error = 0; // negative errno
+    std::string detail; // the library's own words about it; empty when it said nothing
 };
 
 class PcmStream {

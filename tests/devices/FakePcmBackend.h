@@ -145,7 +145,7 @@ public:
     int grantedRate = 0;
     // Opening this name fails at this step.
     std::string failName;
-    PcmOpenFailure failure { PcmOpenStep::Format, -EINVAL };
+    PcmOpenFailure failure { PcmOpenStep::Format, -EINVAL, {} };
     std::map<std::string, std::shared_ptr<FakePcmState>> opened; // by direction prefix + name
     int opens = 0;
 

@@ -36,15 +36,19 @@ namespace {
         }
     }
 
-    TEST(AlsaPcmBackend, anUnknownPcmIsRefusedAtTheOpenStep)
+    TEST(AlsaPcmBackend, anUnknownPcmIsRefusedAtTheOpenStepInTheProgramsWordsOnly)
     {
         PcmOpenFailure failure;
+        testing::internal::CaptureStderr();
         EXPECT_EQ(SystemAlsaBackend().Open(
                       "nd_no_such_pcm", PcmDirection::Playback, PcmRequest {}, failure),
             nullptr);
+        EXPECT_LT(SystemAlsaBackend().MaxChannels("nd_no_such_pcm", PcmDirection::Capture), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "ALSA's own lines stay off stderr";
         EXPECT_EQ(failure.step, PcmOpenStep::Open);
         EXPECT_LT(failure.error, 0);
-        EXPECT_LT(SystemAlsaBackend().MaxChannels("nd_no_such_pcm", PcmDirection::Capture), 0);
+        EXPECT_NE(failure.detail.find("nd_no_such_pcm"), std::string::npos)
+            << "ALSA's words go into the report: " << failure.detail;
     }
 
 } // namespace

@@ -373,10 +373,13 @@ namespace {
     {
         device->SetInputDeviceNo(0, 1);
         backend.failName = "default";
+        backend.failure.detail = "Unknown PCM default";
         device->SetzmDXDSPOn(true);
         EXPECT_FALSE(device->zmDXDSPOn());
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(std::get<1>(errors[0]), LangText("CDX_OutputSetFormat"));
+        EXPECT_EQ(std::get<2>(errors[0]), "Invalid argument (Unknown PCM default)")
+            << "the library's own words follow the error";
         EXPECT_EQ(std::get<3>(errors[0]), LangText("CDX_ErrorTipWaveFormat"));
         EXPECT_TRUE(backend.In("micA").closed);
     }

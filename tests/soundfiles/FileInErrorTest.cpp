@@ -76,8 +76,8 @@ namespace {
         ASSERT_EQ(reports.size(), 1u);
         EXPECT_NE(reports[0].code, 0u);
         EXPECT_EQ(reports[0].action, "File In");
-        EXPECT_EQ(reports[0].text.rfind(garbage + ": DirectShow: ", 0), 0u) << reports[0].text;
-        EXPECT_GT(reports[0].text.size(), garbage.size() + 14) << "the decoder's reason follows";
+        EXPECT_EQ(reports[0].text.rfind(garbage + ": Decoder: ", 0), 0u) << reports[0].text;
+        EXPECT_GT(reports[0].text.size(), garbage.size() + 11) << "the decoder's reason follows";
         ExpectPlayingOn(1024);
     }
 
@@ -127,7 +127,7 @@ namespace {
         file->Timer1();
         ASSERT_EQ(reports.size(), 1u);
         EXPECT_EQ(reports[0].code, static_cast<std::uint32_t>(-5));
-        EXPECT_EQ(reports[0].text, failing + ": DirectShow: Input/output error");
+        EXPECT_EQ(reports[0].text, failing + ": Decoder: Input/output error");
         file->Timer1();
         EXPECT_EQ(reports.size(), 1u) << "once";
     }

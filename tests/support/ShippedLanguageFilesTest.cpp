@@ -116,6 +116,23 @@ namespace {
         EXPECT_EQ(german.find("\xC3\xA4"), std::string::npos);
     }
 
+    TEST(ShippedLanguageFiles, textsTheCodeShowsNameNoWindowsFacility)
+    {
+        const std::string_view windowsWords[]
+            = { "DirectX", "Direct-X", "DirectSound", "DirectShow", "SoundBuffer", "CaptureBuffer",
+                  "CooperativeLevel", ".dll", "Dll", "c:\\", "ASIO", "zmDXExtern" };
+        const std::set<std::string> used = KeysUsedByTheCode();
+        for (const char* name : { "english.lng", "german.lng" }) {
+            const IniFile ini = LoadShipped(name);
+            for (const std::string& key : used) {
+                const std::string text = ini.Value(kMessagesSection, key).value_or("");
+                for (std::string_view word : windowsWords)
+                    EXPECT_EQ(text.find(word), std::string::npos)
+                        << name << ": " << key << "=" << text;
+            }
+        }
+    }
+
     TEST(ShippedLanguageFiles, germanTextsAreTranslatedWhereEnglishHasText)
     {
         const IniFile english = LoadShipped("english.lng");
