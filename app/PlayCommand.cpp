@@ -2,6 +2,7 @@
 
 #include "app/HeadlessForm.h"
 #include "app/OptionsStore.h"
+#include "app/PlayTroubleReport.h"
 #include "app/StandardGraph.h"
 #include "app/StopSignals.h"
 #include "app/TzmNimbuloProps.h"
@@ -187,8 +188,11 @@ int RunPlayCommand(const PlayOptions& options, std::FILE* out, std::FILE* err)
         label.c_str(), static_cast<int>(device.GetzmDXSampleRate()),
         static_cast<int>(device.GetzmDXSampleCountDSP()));
     std::fflush(out);
+    const double blockBudgetMs = 1000.0 * static_cast<double>(device.GetzmDXSampleCountDSP())
+        / static_cast<double>(device.GetzmDXSampleRate());
 
     OutputPeak peak(form);
+    PlayTroubleReport trouble(device.Trouble());
     const Clock::time_point started = Clock::now();
     const Clock::time_point deadline = started
         + std::chrono::duration_cast<Clock::duration>(
@@ -211,6 +215,11 @@ int RunPlayCommand(const PlayOptions& options, std::FILE* out, std::FILE* err)
         if (gui.WaitForCall(wait))
             gui.RunPending();
         peak.Update();
+        const Clock::time_point now = Clock::now();
+        const std::string troubleLine
+            = trouble.Poll(now, std::chrono::duration<double>(now - started).count());
+        if (!troubleLine.empty())
+            std::fprintf(err, "%s\n", troubleLine.c_str());
         if (device.GetzmDXDSPOn())
             continue;
         // A plug-in in a host sequencer may take the graph; when it lets go, play on here.
@@ -238,6 +247,7 @@ int RunPlayCommand(const PlayOptions& options, std::FILE* out, std::FILE* err)
     peak.Update();
     std::fprintf(lost ? err : out, "nimbulodovo: stopped after %.1f s (%s); %s\n", seconds, why,
         peak.Text().c_str());
+    std::fprintf(out, "%s\n", trouble.Summary(blockBudgetMs).c_str());
     if (const int midi = form.BridgeMidiMessages(); midi > 0)
         std::fprintf(out, "nimbulodovo: %d MIDI messages came from the plug-in host\n", midi);
     const bool kept = !options.saveState || KeepState(form, out, err);

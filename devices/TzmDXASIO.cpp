@@ -369,9 +369,17 @@ void TzmDXASIO::SampleRateChanged(std::uint32_t rate) noexcept
     Request(kRequestRate);
 }
 
-void TzmDXASIO::Xrun() noexcept { AsioMessage(kResyncRequest, 0); }
+void TzmDXASIO::Xrun() noexcept
+{
+    TroubleCounters().NoteXrun();
+    AsioMessage(kResyncRequest, 0);
+}
 
-void TzmDXASIO::ServerShutdown() noexcept { Request(kRequestShutdown); }
+void TzmDXASIO::ServerShutdown() noexcept
+{
+    TroubleCounters().NoteDeviceError();
+    Request(kRequestShutdown);
+}
 
 // ---- one period (process thread)
 

@@ -121,6 +121,7 @@ void TzmDXDSP::CaptureChunk(std::int64_t chunk) noexcept
         const std::int64_t position = p.FramesTaken + avail;
         p.StallCount = position == p.LastPosition ? p.StallCount + 1 : 0;
         if (p.StallCount >= kDXStallPolls) {
+            TroubleCounters().NoteDeviceError();
             p.Pcm->Drop();
             p.Pcm->Prepare();
             p.Pcm->Start();
@@ -267,6 +268,7 @@ void TzmDXDSP::StreamError(bool input, int pair, std::int64_t error) noexcept
         return;
     case -EPIPE:
         // An xrun: the hardware ran past what was written (or captured past what was read).
+        TroubleCounters().NoteXrun();
         result = pcm.Prepare();
         if (result >= 0 && !input)
             result = FillWithSilence(pcm);
@@ -277,6 +279,8 @@ void TzmDXDSP::StreamError(bool input, int pair, std::int64_t error) noexcept
     case -ESTRPIPE:
         // Suspended: resume when the system lets us, else start over.
         result = pcm.Resume();
+        if (result != -EAGAIN)
+            TroubleCounters().NoteDeviceError();
         if (result == -EAGAIN)
             return;
         if (result < 0) {
@@ -308,6 +312,7 @@ void TzmDXDSP::DeviceLost(bool input, int pair, int error) noexcept
 {
     if (lost_.load(std::memory_order_relaxed))
         return;
+    TroubleCounters().NoteDeviceError();
     lostError_ = error;
     lostInput_ = input;
     lostPair_ = pair;

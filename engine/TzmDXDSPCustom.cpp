@@ -142,6 +142,7 @@ bool TzmDXDSPCustom::LoadAllowsCycle(bool setOverload) noexcept
 {
     if (zmDXCPU() <= kLoadGuardPercent)
         return true;
+    trouble_.NoteSkippedCycle();
     if (setOverload)
         SetOverload();
     return false;

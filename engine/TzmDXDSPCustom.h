@@ -7,10 +7,12 @@
 
 #include "engine/AudioShared.h"
 #include "engine/DenormalGuard.h"
+#include "engine/DeviceTrouble.h"
 #include "engine/PropertyTypes.h"
 #include "engine/TzmDXComponentList.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -55,6 +57,9 @@ public:
     int zmDXCPU() const { return cpu_.load(std::memory_order_relaxed); }
     void SetzmDXCPU(int) { }
     bool zmDXOverload() const { return overload_.load(std::memory_order_relaxed); }
+    // Skipped cycles, xruns, device errors and block times since the device was made (any
+    // thread may read them).
+    const DeviceTrouble& Trouble() const noexcept { return trouble_; }
     // Any value written clears the flag.
     void SetzmDXOverload(bool);
     std::string zmDXMessageGetOverload() const { return messageGetOverload_.Str(); }
@@ -78,7 +83,11 @@ public:
     // Forgets the measured load, so a restarted device starts from 0 (only while no cycle runs).
     void ResetLoadMeasurement() noexcept;
     void SetOverload() noexcept { overload_.store(true, std::memory_order_relaxed); }
-    // True when the load allows computing a block; with setOverload a refusal sets the flag.
+    // Where the device counts its xruns and device errors (skipped cycles and block times are
+    // counted here).
+    DeviceTrouble& TroubleCounters() noexcept { return trouble_; }
+    // True when the load allows computing a block; with setOverload a refusal sets the flag. A
+    // refusal counts as a skipped cycle.
     bool LoadAllowsCycle(bool setOverload) noexcept;
     // Steps 1, 3.1 and 3.2 of a cycle: flips the parity, runs the sinks, then pulls the outputs
     // of channels 0 .. channelCount-1 and calls deliver(channel, block, count) for each block.
@@ -106,6 +115,7 @@ private:
     AudioShared<DeviceCyclePlan> plan_;
     std::atomic<int> cpu_ { 0 };
     std::atomic<bool> overload_ { false };
+    DeviceTrouble trouble_;
     // Audio thread only.
     bool toggle_ = false;
     std::int64_t startCount_ = 0;
@@ -123,6 +133,7 @@ void TzmDXDSPCustom::ComputeBlock(int count, int channelCount, Deliver&& deliver
     AudioShared<DeviceCyclePlan>::Reader plan(plan_);
     if (!plan)
         return;
+    const auto started = std::chrono::steady_clock::now();
     RunSinks(*plan.get(), count, toggle_);
     const int channels
         = std::min<int>(channelCount, static_cast<int>(plan->outputsByChannel.size()));
@@ -130,6 +141,9 @@ void TzmDXDSPCustom::ComputeBlock(int count, int channelCount, Deliver&& deliver
         for (TzmDXOut* out : plan->outputsByChannel[static_cast<std::size_t>(channel)])
             if (const std::int32_t* block = PullOutput(*out, count, toggle_))
                 deliver(channel, block, count);
+    trouble_.BlockTimes().Add(std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::steady_clock::now() - started)
+                                  .count());
 }
 
 template <class Deliver>

@@ -228,6 +228,8 @@ namespace {
     {
         device->SetzmDXDSPOn(true);
         server->events->Xrun();
+        server->events->Xrun();
+        EXPECT_EQ(device->Trouble().Counts(), (DeviceTroubleCounts { 0, 2, 0 }));
         EXPECT_TRUE(device->zmDXOverload());
         EXPECT_EQ(gui.RunPending(), 0);
         EXPECT_TRUE(device->zmDXDSPOn());

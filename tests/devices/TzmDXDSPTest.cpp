@@ -189,6 +189,8 @@ namespace {
         pcm.Advance(16);
         device->PollOnce();
         EXPECT_EQ(source->processCalls, calls) << "no node runs above the guard";
+        EXPECT_GE(device->Trouble().Counts().skippedCycles, 1u);
+        EXPECT_EQ(device->Trouble().Counts().xruns, 0u);
         for (int frame = 0; frame < 16; ++frame)
             ASSERT_EQ(Played(pcm, before + frame, 0), 0) << frame;
         EXPECT_FALSE(device->zmDXOverload()) << "the guard alone raises no overload here";
@@ -202,6 +204,8 @@ namespace {
         FakePcmState& pcm = backend.Out("default");
         pcm.availErrors.push_back(-EPIPE);
         device->PollOnce();
+        EXPECT_EQ(device->Trouble().Counts(), (DeviceTroubleCounts { 0, 1, 0 }))
+            << "one xrun, nothing else";
         EXPECT_EQ(pcm.prepares, 1);
         EXPECT_EQ(pcm.starts, 2);
         EXPECT_EQ(pcm.avail, 0) << "the ring is full of silence again";
@@ -274,6 +278,7 @@ namespace {
         device->PollOnce();
         device->PollOnce(); // a lost device is not polled again
         EXPECT_EQ(pcm.availErrors.size(), 1u);
+        EXPECT_EQ(device->Trouble().Counts(), (DeviceTroubleCounts { 0, 0, 1 }));
         ASSERT_TRUE(errors.empty()) << "reports come on the GUI thread";
 
         TDXMsg tick;
