@@ -144,7 +144,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
             ++i;
         } else if (a == "--input") {
             if (!hasValue)
-                return fail("--input needs a wave file");
+                return fail("--input needs a sound file");
             r.inputFile = args[++i];
         } else if (a == "--rate") {
             const std::optional<int> v = intValue(kMinRate, kMaxRate);
@@ -260,7 +260,8 @@ std::string UsageText()
            "                     keeps a complete file of what was rendered:\n"
            "         --bits 16|24|32   wave sample size (default 16)\n"
            "         --float           32-bit float wave samples, never clipped\n"
-           "         --input IN.wav    feed the capture channels from a wave file\n"
+           "         --input IN        feed the capture channels from a sound file (any type\n"
+           "                           the file players read), resampled to the render rate\n"
            "         --rate R          sample rate (default 44100)\n"
            "         --block N         block size in samples (default 256)\n"
            "         --channels C      output channels written, 1 to 10 (default 2): OutL,\n"

@@ -1,5 +1,6 @@
 #include "app/RenderCommand.h"
 
+#include "app/CaptureInput.h"
 #include "app/HeadlessForm.h"
 #include "app/OfflineRender.h"
 #include "app/RenderOutputGuard.h"
@@ -12,7 +13,6 @@
 #include "granular/GranularLimits.h"
 #include "granular/TzmDXTransGranulCustom.h"
 #include "soundfiles/TzmDXTransFileIn.h"
-#include "soundfiles/WaveFile.h"
 
 #include <cmath>
 #include <deque>
@@ -60,19 +60,6 @@ namespace {
         int rate_;
         int shown_ = -1;
     };
-
-    // Warns when the input is at another rate: its samples play at the render rate.
-    void NoteInputRate(const std::string& path, int rate, std::FILE* err)
-    {
-        TWaveFileInfo info;
-        if (!WaveOpenForRead(path, info, WaveSampleFormats::PcmOrFloat))
-            return;
-        WaveClose(info);
-        if (info.Format.SampleRate != static_cast<std::uint32_t>(rate))
-            std::fprintf(err,
-                "nimbulodovo: note: %s is at %u Hz; it plays at the render rate of %d Hz\n",
-                path.c_str(), info.Format.SampleRate, rate);
-    }
 
     // computeSeconds: the time the whole graph took, so the figure per grain-sample is an upper
     // bound for the grain loop alone.
@@ -137,12 +124,11 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
     device.SetzmDXOutputChannels(format.monoMix ? 2 : options.channels);
     if (!options.inputFile.empty()) {
         try {
-            device.LoadCaptureWave(options.inputFile);
+            LoadCaptureInput(device, options.inputFile, err);
         } catch (const std::exception& e) {
             std::fprintf(err, "nimbulodovo: cannot read the input: %s\n", e.what());
             return 1;
         }
-        NoteInputRate(options.inputFile, options.rate, err);
     }
 
     // Posted calls of worker threads wait here until the render loop runs them.

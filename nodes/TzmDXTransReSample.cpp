@@ -38,7 +38,11 @@ TzmDXTransReSample::TzmDXTransReSample(Component* owner)
     RememberInputRate();
 }
 
-TzmDXTransReSample::~TzmDXTransReSample() = default;
+TzmDXTransReSample::~TzmDXTransReSample()
+{
+    if (fileIn_)
+        fileIn_->RemoveRateFollower(*this);
+}
 
 void TzmDXTransReSample::SetzmDXReSample(double ratio)
 {
@@ -81,7 +85,11 @@ void TzmDXTransReSample::SetzmDXTransFileIn(TzmDXTransFileIn* fileIn)
 {
     if (fileIn != fileIn_) {
         BeforeChange();
+        if (fileIn_)
+            fileIn_->RemoveRateFollower(*this);
         fileIn_ = fileIn;
+        if (fileIn)
+            fileIn->AddRateFollower(*this);
         fileInComponent_ = fileIn;
         if (fileIn)
             FreeNotification(fileIn);
@@ -113,7 +121,12 @@ void TzmDXTransReSample::SetzmDXMessageReSample(const std::string& name)
 
 void TzmDXTransReSample::RefreshFileRate()
 {
-    fileRate_.store(fileIn_ ? fileIn_->zmDXFileSampleRate() : 0, std::memory_order_relaxed);
+    FileRateChanged(fileIn_ ? fileIn_->NewestFileRate() : 0);
+}
+
+void TzmDXTransReSample::FileRateChanged(std::int32_t rate)
+{
+    fileRate_.store(rate, std::memory_order_relaxed);
 }
 
 double TzmDXTransReSample::TargetRatio() const noexcept
@@ -197,12 +210,6 @@ void TzmDXTransReSample::MessageReceive(Component* sender, TDXMsg& msg)
     TzmDXTransInput::MessageReceive(sender, msg);
     if (msg.Name == messageReSample_)
         SetzmDXReSample(msg.DblValue);
-}
-
-void TzmDXTransReSample::Timer1()
-{
-    TzmDXTransInput::Timer1();
-    RefreshFileRate();
 }
 
 void TzmDXTransReSample::Loaded()

@@ -8,15 +8,14 @@
 
 #include "engine/TzmDXTransInput.h"
 #include "nodes/ResampleReader.h"
+#include "soundfiles/TzmDXTransFileIn.h"
 
 #include <atomic>
 #include <string>
 
 namespace nd {
 
-class TzmDXTransFileIn;
-
-class TzmDXTransReSample : public TzmDXTransInput {
+class TzmDXTransReSample : public TzmDXTransInput, private FileRateFollower {
     ND_COMPONENT_CLASS
 public:
     static constexpr double kMinRatio = 0.00001;
@@ -47,7 +46,7 @@ public:
 
     // The ratio actually played, gliding toward the target (audio thread's value).
     double GlidedRatio() const { return glidedRatio_.load(std::memory_order_relaxed); }
-    // The linked file player's rate as last read on the GUI thread (0: none known).
+    // The rate of the linked file player's newest file, as the player last told it (0: none).
     std::int32_t LinkedFileRate() const { return fileRate_.load(std::memory_order_relaxed); }
 
     // Hands the input on at a ratio of exactly 1, else reads it at the ratio.
@@ -60,8 +59,6 @@ public:
     void SampleRateChanged() override;
     void MorphStop() override;
     void MessageReceive(Component* sender, TDXMsg& msg) override;
-    // Reads the linked file player's rate, which changes only when it opens a file.
-    void Timer1() override;
     void Loaded() override;
     void Notification(Component* component, Operation operation) override;
 
@@ -70,6 +67,8 @@ public:
     void AddStreamSize(int& size) override;
 
 private:
+    // The linked player opened or dropped a file: the next block plays at its rate.
+    void FileRateChanged(std::int32_t rate) override;
     // The ratio the glide heads for: relative to the linked file's rate when it has one.
     double TargetRatio() const noexcept;
     void RefreshFileRate();

@@ -10,7 +10,8 @@
 
 namespace nd {
 
-// The 18 bytes of a wave file's format chunk, decoded.
+// The 18 bytes of a wave file's format chunk, decoded. Read from an extensible chunk, FormatTag
+// holds the plain tag its sub-format stands for.
 struct TWaveFormat {
     std::uint16_t FormatTag = 0;
     std::uint16_t Channels = 0;
@@ -24,6 +25,8 @@ struct TWaveFormat {
 inline constexpr std::uint16_t kWaveFormatPcm = 1;
 inline constexpr std::uint16_t kWaveFormatAdpcm = 2;
 inline constexpr std::uint16_t kWaveFormatIeeeFloat = 3;
+// The tag of a format chunk that names its sample format in a GUID after the plain fields.
+inline constexpr std::uint16_t kWaveFormatExtensible = 0xFFFE;
 
 struct TWaveFileInfo {
     std::unique_ptr<nd::Stream> Stream; // the open file; null when closed

@@ -354,6 +354,24 @@ void TzmDXTransFileIn::PublishReaders()
     for (const auto& r : readers_)
         list->push_back(r.get());
     audioReaders_.Publish(std::move(list));
+    const std::int32_t rate
+        = readers_.empty() ? 0 : static_cast<std::int32_t>(readers_.back()->Format().SampleRate);
+    if (rate == newestFileRate_)
+        return;
+    newestFileRate_ = rate;
+    for (FileRateFollower* follower : rateFollowers_)
+        follower->FileRateChanged(rate);
+}
+
+void TzmDXTransFileIn::AddRateFollower(FileRateFollower& follower)
+{
+    if (std::find(rateFollowers_.begin(), rateFollowers_.end(), &follower) == rateFollowers_.end())
+        rateFollowers_.push_back(&follower);
+}
+
+void TzmDXTransFileIn::RemoveRateFollower(FileRateFollower& follower)
+{
+    std::erase(rateFollowers_, &follower);
 }
 
 void TzmDXTransFileIn::DeleteReaders(std::vector<std::unique_ptr<TzmDXTransFileInReader>> readers)

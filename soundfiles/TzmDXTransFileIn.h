@@ -23,6 +23,18 @@
 
 namespace nd {
 
+// A node that plays the player's sound at a rate of its own (a resampler linked to the player):
+// told, on the GUI thread, as soon as the rate of the newest file changes, so that no block plays
+// at a rate known too late.
+class FileRateFollower {
+public:
+    // rate: the newest file's rate, which sounds last (0 without a file).
+    virtual void FileRateChanged(std::int32_t rate) = 0;
+
+protected:
+    ~FileRateFollower() = default;
+};
+
 class TzmDXTransFileIn : public TzmDXNullCustom {
     ND_COMPONENT_CLASS
 public:
@@ -80,6 +92,12 @@ public:
     // Seconds in frames of the current file, rounded.
     std::int64_t SecondsToFileFrames(double seconds) const;
 
+    // The rate of the newest file, fading out or not: the one that sounds last (0: none).
+    std::int32_t NewestFileRate() const { return newestFileRate_; }
+    // Followers are told of every change of NewestFileRate until removed.
+    void AddRateFollower(FileRateFollower& follower);
+    void RemoveRateFollower(FileRateFollower& follower);
+
     // The readers held now, fading ones included.
     int ReaderCount() const { return static_cast<int>(readers_.size()); }
     // Whether every sounding reader has read ahead as far as it can (see the reader's).
@@ -119,7 +137,7 @@ private:
     // held; with all, every reader.
     void PruneReaders(bool all);
     // Hands the reader list to the audio thread; after it returns, no cycle sees a reader that
-    // is no longer listed.
+    // is no longer listed. Then tells the rate followers of a changed newest file rate.
     void PublishReaders();
     void DeleteReaders(std::vector<std::unique_ptr<TzmDXTransFileInReader>> readers);
     // With translate, text is a language key.
@@ -147,6 +165,8 @@ private:
     // Oldest first; the last is the current reader unless it is retiring.
     std::vector<std::unique_ptr<TzmDXTransFileInReader>> readers_;
     AudioShared<std::vector<TzmDXTransFileInReader*>> audioReaders_;
+    std::int32_t newestFileRate_ = 0;
+    std::vector<FileRateFollower*> rateFollowers_;
 };
 
 } // namespace nd

@@ -39,10 +39,42 @@ namespace {
         PutLe16(p + 2, static_cast<std::uint16_t>(v >> 16));
     }
 
-    TWaveFormat DecodeFormat(const std::uint8_t (&b)[18])
+    // The format chunk's bytes read: the 18 of the plain format and the 22 an extensible one
+    // adds (valid bits, channel mask, sub-format GUID).
+    constexpr std::size_t kFormatBytes = 18;
+    constexpr std::size_t kExtensibleFormatBytes = 40;
+    constexpr std::uint16_t kExtensibleExtraSize = 22;
+    // The sub-format GUID of an extensible file is the plain format tag followed by these bytes.
+    constexpr std::uint8_t kSubFormatGuidTail[14]
+        = { 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71 };
+
+    TWaveFormat DecodeFormat(const std::uint8_t* b)
     {
         return TWaveFormat { Le16(b), Le16(b + 2), Le32(b + 4), Le32(b + 8), Le16(b + 12),
             Le16(b + 14), Le16(b + 16) };
+    }
+
+    // A tag no reader takes: the file counts as corrupt.
+    constexpr std::uint16_t kUnknownFormatTag = 0xFFFF;
+
+    // An extensible format chunk names its sample format in a GUID; its tag becomes the plain
+    // tag the GUID stands for, so that such a file reads like a plain one. A short chunk, a GUID
+    // of another family or more valid bits than a sample holds leave the tag unknown.
+    void ResolveExtensibleTag(
+        TWaveFormat& f, const std::uint8_t (&b)[kExtensibleFormatBytes], std::size_t count)
+    {
+        if (count < kExtensibleFormatBytes || f.ExtraSize < kExtensibleExtraSize) {
+            f.FormatTag = kUnknownFormatTag;
+            return;
+        }
+        const std::uint16_t validBits = Le16(b + 18);
+        const std::uint8_t* guid = b + 24;
+        if (validBits > f.BitsPerSample
+            || std::memcmp(guid + 2, kSubFormatGuidTail, sizeof kSubFormatGuidTail) != 0) {
+            f.FormatTag = kUnknownFormatTag;
+            return;
+        }
+        f.FormatTag = Le16(guid);
     }
 
     bool Fail(TWaveFileInfo& info, std::uint32_t code)
@@ -240,10 +272,12 @@ bool WaveReadHeader(TWaveFileInfo& info, WaveSampleFormats accepted)
             return Fail(info, kWaveErrorCorrupt);
         std::int64_t skip = size;
         if (IsId(id, "fmt ") && info.Format.FormatTag == 0) {
-            std::uint8_t bytes[18] {};
+            std::uint8_t bytes[kExtensibleFormatBytes] {};
             std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(size), sizeof bytes);
             s.ReadExact(bytes, count);
             info.Format = DecodeFormat(bytes);
+            if (info.Format.FormatTag == kWaveFormatExtensible)
+                ResolveExtensibleTag(info.Format, bytes, count);
             skip -= static_cast<std::int64_t>(count);
         } else if (IsId(id, "data")) {
             if (s.Position() > INT32_MAX)

@@ -211,5 +211,44 @@ namespace {
         }
     }
 
+    // A file at 44100 Hz in a 48000 Hz render: the player's resampler must know the file's rate
+    // from the first block. Played at the render rate, even a few blocks of it would stay in the
+    // cloud's ring, and grains that reach back for them would sound a tone 8.8 % too high.
+    TEST_F(OfflineRender, theCloudHearsAFileAtItsOwnPitchFromTheFirstBlock)
+    {
+        constexpr double kToneHz = 2000.0;
+        constexpr int kFileRate = 44100;
+        constexpr int kRenderRate = 48000;
+        const std::string source = PathOf("tone.wav");
+        {
+            RenderWaveWriter writer(source, 1, kFileRate, RenderSampleFormat::Pcm16);
+            writer.Append(test::Sine(kToneHz, kFileRate, kFileRate, 8000.0));
+            writer.Finish();
+        }
+        RenderOptions options;
+        options.outputFile = PathOf("cloud.wav");
+        options.seconds = 1.0;
+        options.rate = kRenderRate;
+        options.assignments = { "File1.zmDXFilename=" + source, "File1.zmDXPlay=true",
+            "File1.zmDXLoop=true", "VolFile1.zmDXVolumedB=0", "VolCloudL.zmDXVolumedB=0",
+            "VolOutL.zmDXVolumedB=0", "Cloud.zmDXGenerators=6", "Cloud.zmDXPLength.OffSet=0.12",
+            "Cloud.zmDXPDelay.Depth=0.5", "Cloud.zmDXPDelay.Mode=gcmRandom" };
+        std::FILE* quiet = std::tmpfile();
+        ASSERT_EQ(RunRenderCommand(options, quiet, quiet), 0);
+        std::fclose(quiet);
+
+        TWaveFileInfo info;
+        const std::vector<std::int16_t> out = ReadBack(options.outputFile, info);
+        // From 0.25 s to 0.75 s: grains whose delays reach back to the first blocks.
+        std::vector<std::int16_t> left;
+        for (int n = kRenderRate / 4; n < kRenderRate * 3 / 4; ++n)
+            left.push_back(out[static_cast<std::size_t>(n) * info.Format.Channels]);
+        const double tone = test::ToneAmplitude(left, kToneHz, kRenderRate);
+        const double wrong
+            = test::ToneAmplitude(left, kToneHz * kRenderRate / kFileRate, kRenderRate);
+        EXPECT_GT(tone, 500.0);
+        EXPECT_GT(test::RatioDb(tone, wrong), 30.0);
+    }
+
 } // namespace
 } // namespace nd

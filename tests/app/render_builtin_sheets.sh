@@ -1,13 +1,18 @@
 #!/bin/sh
 # Renders every built-in sheet for two seconds with --builtin, the live input playing a spoken
 # phrase for the sheets made for it: NEWMUTE must be silent even with the input, every other
-# sheet audible and unclipped and unlike the others; NEWRESET and NEWTHRU sound only from the
+# sheet sound as listen.sh asks and unlike the others; NEWRESET and NEWTHRU sound only from the
 # input; the two languages of the beginner sheet must sound the same.
 # Usage: render_builtin_sheets.sh PROGRAM PHRASE.wav WORK_FOLDER
+. "$(dirname "$0")/listen.sh"
 program=$1
 phrase=$2
 work=$3
 mkdir -p "$work"
+# The phrase on both input channels, so that both sides of the sheets that pass the input on
+# have something to play.
+ffmpeg -hide_banner -loglevel error -nostdin -y -i "$phrase" -ac 2 "$work/phrase.wav" || exit 1
+phrase=$work/phrase.wav
 for name in NEWRESET NEWMUTE NEWTHRU NEWTOBLA NEWNEWBIE NEWDNEWBIE; do
   case $name in
   NEWRESET | NEWMUTE | NEWTHRU) set -- --input "$phrase" ;;
@@ -18,11 +23,9 @@ for name in NEWRESET NEWMUTE NEWTHRU NEWTOBLA NEWNEWBIE NEWDNEWBIE; do
     exit 1
   }
   case $name:$report in
-  NEWMUTE:*"peak: -inf"*) continue ;;
+  NEWMUTE:*"peak: -inf"*) ;;
   NEWMUTE:*) echo "NEWMUTE sounds: $report"; exit 1 ;;
-  *"peak: -inf"*) echo "$name is silent"; exit 1 ;;
-  *", 0 samples clipped"*) ;;
-  *) echo "$name clips: $report"; exit 1 ;;
+  *) listen "$name" "$work/$name.wav" "$report" || exit 1 ;;
   esac
 done
 for name in NEWRESET NEWTHRU; do

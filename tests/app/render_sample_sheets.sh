@@ -1,6 +1,8 @@
 #!/bin/sh
-# Renders every sample sheet for two seconds: each must sound (not silent, nothing clipped) and
-# sound unlike the others. Usage: render_sample_sheets.sh PROGRAM SHEET_FOLDER WORK_FOLDER
+# Renders every sample sheet for twelve seconds (a turn of the longest loop): each must sound as
+# listen.sh asks (no clipping, headroom, no silent stretch after the first half second) and sound
+# unlike the others. Usage: render_sample_sheets.sh PROGRAM SHEET_FOLDER WORK_FOLDER
+. "$(dirname "$0")/listen.sh"
 program=$1
 sheets=$2
 work=$3
@@ -9,17 +11,11 @@ count=0
 for sheet in "$sheets"/*.nbx; do
   name=$(basename "$sheet" .nbx)
   [ "$name" = Example ] && continue # kept for the reader's tests: its volumes are closed
-  report=$("$program" --render "$work/$name.wav" --seconds 2 --bench "$sheet" 2>&1) || {
+  report=$("$program" --render "$work/$name.wav" --seconds 12 --bench "$sheet" 2>&1) || {
     echo "$name: the render failed: $report"
     exit 1
   }
-  case $report in
-  *"peak: -inf"* | *"output is silent"*) echo "$name is silent"; exit 1 ;;
-  esac
-  case $report in
-  *", 0 samples clipped"*) ;;
-  *) echo "$name clips: $report"; exit 1 ;;
-  esac
+  listen "$name" "$work/$name.wav" "$report" || exit 1
   count=$((count + 1))
 done
 distinct=$(for f in "$work"/*.wav; do cksum <"$f"; done | sort -u | wc -l)

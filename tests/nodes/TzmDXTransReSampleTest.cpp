@@ -191,6 +191,41 @@ namespace {
         EXPECT_EQ(re->GlidedRatio(), 1.0);
     }
 
+    // Linked before the player has a file (as the standard graph links them), the resampler
+    // learns each file's rate as the player opens it: the first block already plays at it.
+    TEST(TzmDXTransReSample, followsTheRateOfEachFileThePlayerOpensAtOnce)
+    {
+        ScopedDataFolders folders;
+        TempFolder sounds;
+        RecordingDialogs dialogs;
+        const std::string slow = (sounds.Path() / "slow.wav").string();
+        const std::string fast = (sounds.Path() / "fast.wav").string();
+        WriteWave(slow, 1, 16, 22050, std::vector<std::int16_t>(2205, 1000));
+        WriteWave(fast, 1, 16, 88200, std::vector<std::int16_t>(8820, 1000));
+
+        OfflineGraph graph { kRate, 256, 1 };
+        auto* src = new SignalSource(&graph.form, [](std::int64_t) { return 0; });
+        src->SetName("Src");
+        auto* player = new TzmDXTransFileIn(&graph.form);
+        player->SetName("File1");
+        auto* re = graph.Add<TzmDXTransReSample>("ReSampleF1", { "Src" });
+        re->SetzmDXTransFileInName("File1");
+        EXPECT_EQ(re->LinkedFileRate(), 0);
+        graph.Output("ReSampleF1", 0);
+
+        player->SetzmDXFilename(slow);
+        EXPECT_EQ(re->LinkedFileRate(), 22050);
+        graph.Render(256);
+        EXPECT_EQ(re->GlidedRatio(), 0.5);
+        player->SetzmDXFilename(fast);
+        EXPECT_EQ(re->LinkedFileRate(), 88200);
+        graph.Render(256);
+        EXPECT_EQ(re->GlidedRatio(), 2.0);
+        // Nothing played, so nothing fades out: without a file the ratio is its own again.
+        player->SetzmDXFilename("");
+        EXPECT_EQ(re->LinkedFileRate(), 0);
+    }
+
     TEST(TzmDXTransReSample, sheetBlockIsTheRatioReadThroughTheSetter)
     {
         Component form(nullptr);

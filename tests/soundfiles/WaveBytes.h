@@ -56,6 +56,19 @@ inline std::string Fmt(std::uint16_t tag, std::uint16_t channels, std::uint32_t 
     return Le16(tag) + Le16(channels) + Le32(rate) + Le32(avg) + Le16(align) + Le16(bits);
 }
 
+// The 40 bytes of an extensible format chunk as sox and other tools write it: the plain fields
+// with the container's bits, 22 more bytes, then valid bits, a channel mask and the sub-format
+// GUID (the plain tag followed by guidTail, the standard one unless given).
+inline std::string ExtensibleFmt(std::uint16_t subFormatTag, std::uint16_t channels,
+    std::uint32_t rate, std::uint16_t bits, std::uint16_t validBits,
+    std::string_view guidTail
+    = std::string_view("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14))
+{
+    const std::uint32_t mask = channels == 2 ? 3 : 4; // front left and right, or front centre
+    return Fmt(0xFFFE, channels, rate, bits) + Le16(22) + Le16(validBits) + Le32(mask)
+        + Le16(subFormatTag) + std::string(guidTail);
+}
+
 inline std::string Riff(std::string_view body)
 {
     return "RIFF" + Le32(static_cast<std::uint32_t>(4 + body.size())) + "WAVE" + std::string(body);

@@ -210,6 +210,67 @@ namespace {
         EXPECT_EQ(parse(pcm, WaveSampleFormats::PcmOrFloat), (R { true, 0, false, 5 }));
     }
 
+    struct ExtensibleCase {
+        const char* what;
+        std::string fmt;
+        WaveSampleFormats accepted;
+        bool opens;
+        std::uint32_t code;
+        std::uint16_t tag = 0; // the plain tag read
+        bool ieeeFloat = false;
+    };
+
+    void PrintTo(const ExtensibleCase& c, std::ostream* out) { *out << c.what; }
+
+    class WaveReadHeaderExtensible : public testing::TestWithParam<ExtensibleCase> { };
+
+    TEST_P(WaveReadHeaderExtensible, readsTheSubFormatLikeThePlainTag)
+    {
+        const ExtensibleCase& c = GetParam();
+        const std::uint16_t bits = Le16At(c.fmt, 14);
+        const std::uint16_t align = Le16At(c.fmt, 12);
+        const std::string bytes = Riff(Chunk("fmt ", c.fmt) + Chunk("data", Frames(7, align)));
+        TWaveFileInfo info;
+        info.Stream
+            = std::make_unique<MemoryStream>(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        ASSERT_EQ(WaveReadHeader(info, c.accepted), c.opens);
+        EXPECT_EQ(info.ErrorCode, c.code);
+        if (!c.opens)
+            return;
+        EXPECT_EQ(info.Format.FormatTag, c.tag);
+        EXPECT_EQ(info.Format.BitsPerSample, bits);
+        EXPECT_EQ(info.IeeeFloat, c.ieeeFloat);
+        EXPECT_EQ(info.FrameCount, 7);
+        EXPECT_EQ(info.DataOffset, 12 + 8 + 40 + 8);
+    }
+
+    constexpr auto kPcm = WaveSampleFormats::Pcm;
+    constexpr auto kAny = WaveSampleFormats::PcmOrFloat;
+
+    INSTANTIATE_TEST_SUITE_P(Cases, WaveReadHeaderExtensible,
+        testing::Values(ExtensibleCase { "16-bit PCM", test::ExtensibleFmt(1, 2, 44100, 16, 16),
+                            kPcm, true, 0, 1 },
+            ExtensibleCase { "24-bit PCM as sox writes it",
+                test::ExtensibleFmt(1, 2, 48000, 24, 24), kPcm, true, 0, 1 },
+            ExtensibleCase {
+                "32-bit PCM", test::ExtensibleFmt(1, 1, 96000, 32, 32), kAny, true, 0, 1 },
+            ExtensibleCase {
+                "24 valid bits in 32", test::ExtensibleFmt(1, 2, 44100, 32, 24), kPcm, true, 0, 1 },
+            ExtensibleCase { "32-bit float when float is taken",
+                test::ExtensibleFmt(3, 2, 48000, 32, 32), kAny, true, 0, 3, true },
+            ExtensibleCase { "32-bit float refused like a plain float file",
+                test::ExtensibleFmt(3, 2, 48000, 32, 32), kPcm, false, 5 },
+            ExtensibleCase {
+                "64-bit float refused", test::ExtensibleFmt(3, 1, 48000, 64, 64), kAny, false, 5 },
+            ExtensibleCase { "ADPCM sub-format refused as unsupported",
+                test::ExtensibleFmt(2, 1, 22050, 16, 16), kAny, false, 9 },
+            ExtensibleCase { "a GUID of another family",
+                test::ExtensibleFmt(1, 2, 44100, 16, 16, std::string(14, '\x11')), kAny, false, 5 },
+            ExtensibleCase { "more valid bits than the container",
+                test::ExtensibleFmt(1, 2, 44100, 16, 24), kAny, false, 5 },
+            ExtensibleCase { "the 22 extra bytes missing",
+                test::Fmt(0xFFFE, 2, 44100, 16) + Le16(0), kAny, false, 5 }));
+
     // ---- Writing ----
 
     TWaveFileInfo Wanted(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits)
