@@ -313,6 +313,14 @@ void TzmDXTrans::GlidePerBlock(double& current, double target) const
     GlideStep(MorphMode(), MorphCoefBlock(), current, target);
 }
 
+bool TzmDXTrans::GlideEvery64(double& current, double target)
+{
+    if (!MorphTick())
+        return false;
+    GlidePer64(current, target);
+    return true;
+}
+
 void TzmDXTrans::MessageReceive(Component* sender, TDXMsg& msg)
 {
     TzmDXComponent::MessageReceive(sender, msg);

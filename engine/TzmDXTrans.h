@@ -126,6 +126,9 @@ public:
     void GlidePerSample(double& current, double target) const;
     void GlidePer64(double& current, double target) const;
     void GlidePerBlock(double& current, double target) const;
+    // The per-sample glide of a loop over a gliding block: every 64th call (MorphTick) takes one
+    // GlidePer64 step; true when current moved.
+    bool GlideEvery64(double& current, double target);
     int MorphMode() const { return morphMode_.load(std::memory_order_relaxed); }
     void SetMorphMode(int mode) { morphMode_.store(mode, std::memory_order_relaxed); }
     bool Gliding() const { return gliding_.load(std::memory_order_relaxed); }
