@@ -220,7 +220,7 @@ void TzmDXTrans::RequestChanges(int flag)
 {
     if (flag < 0 || flag > 7)
         return;
-    const auto bit = static_cast<TDXPending>(1u << flag);
+    const TDXPending bit = ChangeBit(flag);
     if (pending_.fetch_or(bit, std::memory_order_relaxed) & bit)
         return;
     if (!Running())

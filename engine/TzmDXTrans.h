@@ -20,8 +20,10 @@ namespace nd {
 
 // The blocks a node's inputs delivered in this cycle, in input order.
 using TDXBlocks = std::span<const std::int32_t* const>;
-// Deferred change flags: bit n stands for flag n (0 .. 7).
+// Deferred change flags: bit n stands for flag n (0 .. 7). Each class names its flags beside its
+// ApplyChanges, apart from those of the classes it derives from.
 using TDXPending = std::uint8_t;
+constexpr TDXPending ChangeBit(int flag) { return static_cast<TDXPending>(1u << flag); }
 
 inline constexpr int kMorphHold = 2;
 inline constexpr int kMorphGlide = 3;
