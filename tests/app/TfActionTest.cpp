@@ -1,13 +1,12 @@
 // The command layer of the main form: program actions and their queue, sheets with the program's
 // own data, loads that fail, older sheets, undo and redo, and the morph commands.
-#include "app/ActionTable.h"
 #include "app/TfAction.h"
+#include "app/ActionTable.h"
 #include "app/TzmNimbuloProps.h"
 #include "bridge/device/FakeBridgeLink.h"
 #include "bridge/device/TzmDXVSTBridge.h"
 #include "devices/TzmDXDSP.h"
 #include "devices/TzmDXRenderDevice.h"
-#include "engine/FakeUndoClock.h"
 #include "engine/QueuedGuiDispatcher.h"
 #include "engine/SheetTokens.h"
 #include "engine/StreamPrimitives.h"
@@ -23,6 +22,7 @@
 #include "nodes/TzmDXTransVol.h"
 #include "soundfiles/FilePlayerKit.h"
 #include "soundfiles/TzmDXTransFileIn.h"
+#include "support/FakeUndoClock.h"
 #include "support/LanguageTables.h"
 #include "support/RecordingDialogs.h"
 #include "support/TestFolders.h"
