@@ -154,6 +154,52 @@ namespace {
         // clang-format on
     } };
 
+    // Each named number is the row of its name.
+    static_assert(Rows[kActionLoadListNumber].DisplayName == "LoadList Nr.");
+    static_assert(Rows[kActionLoadListUp].DisplayName == "LoadList Up");
+    static_assert(Rows[kActionLoadListDown].DisplayName == "LoadList Dn");
+    static_assert(Rows[kActionLoadListRun].DisplayName == "LoadList Run");
+    static_assert(Rows[kActionLoadListBackwards].DisplayName == "LoadList Backw.");
+    static_assert(Rows[kActionLoadListLoop].DisplayName == "LoadList Loop");
+    static_assert(Rows[kActionLoadListTime].DisplayName == "LoadList Time");
+    static_assert(Rows[kActionGenerators].DisplayName == "Generators");
+    static_assert(Rows[kActionStartStop].DisplayName == "Nimbulo Start/Stop");
+    static_assert(Rows[kActionStartToggle].DisplayName == "Nimbulo Toggle");
+    static_assert(Rows[kActionRecordStartStop].DisplayName == "Record Start/Stop");
+    static_assert(Rows[kActionRecordToggle].DisplayName == "Record Toggle");
+    static_assert(Rows[kActionTriggerAutoOnOff].DisplayName == "Trigger Auto On/Off");
+    static_assert(Rows[kActionTriggerAutoToggle].DisplayName == "Trigger Auto Toggle");
+    static_assert(Rows[kActionTriggerManual].DisplayName == "Trigger Manual");
+    static_assert(Rows[kActionCloudSpeed].DisplayName == "Cloud Speed");
+    static_assert(Rows[kActionCloudMode].DisplayName == "Cloud Mode");
+    static_assert(Rows[kActionCloudLog].DisplayName == "Cloud Log");
+    static_assert(Rows[kActionRandomDco].DisplayName == "Random DCO");
+    static_assert(Rows[kActionRandomDelayLengthPitch].DisplayName == "Random D/L/P");
+    static_assert(Rows[kActionRandomSpeedDirection].DisplayName == "Random Speed/Dir");
+    static_assert(Rows[kActionRandomFilter].DisplayName == "Random Filter");
+    static_assert(Rows[kActionRandomVolumePan].DisplayName == "Random Vol/Pan");
+    static_assert(Rows[kActionRandomAll].DisplayName == "Random All");
+    static_assert(Rows[kActionUndo].DisplayName == "Undo");
+    static_assert(Rows[kActionRedo].DisplayName == "Redo");
+    static_assert(Rows[kActionFile1Play].DisplayName == "File1 Play");
+    static_assert(Rows[kActionFile2Play].DisplayName == "File2 Play");
+    static_assert(Rows[kActionFile3Play].DisplayName == "File3 Play");
+    static_assert(Rows[kActionFile4Play].DisplayName == "File4 Play");
+    static_assert(Rows[kActionFile4Play - kActionsPerFilePlayer].DisplayName == "File3 Play");
+    static_assert(Rows[kActionWindowsShowHide].DisplayName == "Windows Show/Hide");
+    static_assert(Rows[kActionResetDco].DisplayName == "Reset DCO");
+    static_assert(Rows[kActionResetDelayLengthPitch].DisplayName == "Reset D/L/P");
+    static_assert(Rows[kActionResetSpeedDirection].DisplayName == "Reset Speed/Dir");
+    static_assert(Rows[kActionResetFilter].DisplayName == "Reset Filter");
+    static_assert(Rows[kActionResetVolumePan].DisplayName == "Reset Vol/Pan");
+    static_assert(Rows[kActionResetAll].DisplayName == "Reset All");
+    static_assert(Rows[kActionOutputChannelAssign].DisplayName == "Output Channel Assign");
+    static_assert(Rows[kActionMorphTime].DisplayName == "Morph Time");
+    static_assert(Rows[kActionMorphApply].DisplayName == "Morph Apply");
+    static_assert(Rows[kActionMorphPause].DisplayName == "Morph Pause");
+    static_assert(Rows[kActionMorphFastForward].DisplayName == "Morph Fast Forward");
+    static_assert(Rows[kActionUndoHistory].DisplayName == "Undo History");
+
 } // namespace
 
 std::span<const TActionEntry, ActionCount> ActionTable() { return Rows; }
@@ -172,14 +218,14 @@ bool IsContinuousAction(int number)
     if (Rows[static_cast<std::size_t>(number)].Kind != TActionKind::ProgramAction)
         return true;
     switch (number) {
-    case 2: // load-list position
-    case 8: // load-list time
-    case 9: // generators
-    case 20: // cloud modulation mode
-    case 21: // cloud lin-log curve
-    case 82: // output channel assignment
-    case 91: // morph time
-    case 106: // undo position
+    case kActionLoadListNumber:
+    case kActionLoadListTime:
+    case kActionGenerators:
+    case kActionCloudMode:
+    case kActionCloudLog:
+    case kActionOutputChannelAssign:
+    case kActionMorphTime:
+    case kActionUndoHistory:
         return true;
     default:
         return false;

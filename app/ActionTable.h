@@ -13,6 +13,55 @@ constexpr int ActionCount = 107;
 // One beyond the last row: the queue's "nothing posted" record carries it.
 constexpr std::uint8_t EmptyAction = ActionCount;
 
+// The rows the program performs or reads by their number (the others only carry a value to a
+// message). The file players' rows repeat every kActionsPerFilePlayer rows.
+enum TActionNumber : int {
+    kActionLoadListNumber = 2,
+    kActionLoadListUp = 3,
+    kActionLoadListDown = 4,
+    kActionLoadListRun = 5,
+    kActionLoadListBackwards = 6,
+    kActionLoadListLoop = 7,
+    kActionLoadListTime = 8,
+    kActionGenerators = 9,
+    kActionStartStop = 11,
+    kActionStartToggle = 12,
+    kActionRecordStartStop = 13,
+    kActionRecordToggle = 14,
+    kActionTriggerAutoOnOff = 15,
+    kActionTriggerAutoToggle = 16,
+    kActionTriggerManual = 17,
+    kActionCloudSpeed = 18,
+    kActionCloudMode = 20,
+    kActionCloudLog = 21,
+    kActionRandomDco = 23,
+    kActionRandomDelayLengthPitch = 24, // the first of the cloud's parameter groups
+    kActionRandomSpeedDirection = 25,
+    kActionRandomFilter = 26,
+    kActionRandomVolumePan = 27,
+    kActionRandomAll = 28,
+    kActionUndo = 29,
+    kActionRedo = 30,
+    kActionFile1Play = 46,
+    kActionFile2Play = 50,
+    kActionFile3Play = 54,
+    kActionFile4Play = 58,
+    kActionWindowsShowHide = 75,
+    kActionResetDco = 76,
+    kActionResetDelayLengthPitch = 77, // the first of the cloud's parameter groups
+    kActionResetSpeedDirection = 78,
+    kActionResetFilter = 79,
+    kActionResetVolumePan = 80,
+    kActionResetAll = 81,
+    kActionOutputChannelAssign = 82,
+    kActionMorphTime = 91,
+    kActionMorphApply = 92,
+    kActionMorphPause = 93,
+    kActionMorphFastForward = 94,
+    kActionUndoHistory = 106,
+};
+constexpr int kActionsPerFilePlayer = kActionFile2Play - kActionFile1Play;
+
 // How a row's value is delivered and read back from passing messages. Stored as a byte.
 enum class TActionKind : std::uint8_t {
     VolInteger = 0, // on VolMessager; reads IntValue

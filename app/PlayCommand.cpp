@@ -1,5 +1,6 @@
 #include "app/PlayCommand.h"
 
+#include "app/ActionTable.h"
 #include "app/HeadlessForm.h"
 #include "app/OptionsStore.h"
 #include "app/PlayTroubleReport.h"
@@ -231,7 +232,7 @@ int RunPlayCommand(const PlayOptions& options, std::FILE* out, std::FILE* err)
         }
         if (bridged) {
             bridged = false;
-            form.ExecuteAction(11, 1);
+            form.ExecuteAction(kActionStartStop, 1);
             std::fprintf(
                 out, "nimbulodovo: the plug-in host let go; playing on %s again\n", label.c_str());
             if (device.GetzmDXDSPOn())

@@ -174,133 +174,133 @@ void TfAction::ExecuteAction(int action, double value, Component* source)
     const bool on = On(value);
     auto* cloud = Node<TzmDXTransCloud>("Cloud");
     switch (action) {
-    case 2:
+    case kActionLoadListNumber:
         LoadListGoto(Rounded(value));
         break;
-    case 3:
+    case kActionLoadListUp:
         if (on)
             LoadListPrevious();
         break;
-    case 4:
+    case kActionLoadListDown:
         if (on)
             LoadListNext();
         break;
-    case 5:
+    case kActionLoadListRun:
         LoadListRun(on);
         break;
-    case 6:
+    case kActionLoadListBackwards:
         LoadListRunBackwards(on);
         break;
-    case 7:
+    case kActionLoadListLoop:
         LoadListLoop(on);
         break;
-    case 8:
+    case kActionLoadListTime:
         LoadListSetTime(value);
         break;
-    case 9:
+    case kActionGenerators:
         SetGenerators(Rounded(value));
         break;
-    case 11:
+    case kActionStartStop:
         on ? Start() : Stop();
         break;
-    case 12:
+    case kActionStartToggle:
         if (on)
-            ExecuteAction(11, ActiveDevice().GetzmDXDSPOn() ? 0 : 1, source);
+            ExecuteAction(kActionStartStop, ActiveDevice().GetzmDXDSPOn() ? 0 : 1, source);
         break;
-    case 13:
+    case kActionRecordStartStop:
         on ? RecordStart() : RecordStop();
         break;
-    case 14:
+    case kActionRecordToggle:
         if (on)
-            ExecuteAction(13, Recording() ? 0 : 1, source);
+            ExecuteAction(kActionRecordStartStop, Recording() ? 0 : 1, source);
         break;
-    case 15:
+    case kActionTriggerAutoOnOff:
         SetCloudAutoUpdate(on);
         break;
-    case 16:
+    case kActionTriggerAutoToggle:
         if (on)
-            ExecuteAction(15, cloud->zmDXUpDateAuto() ? 0 : 1, source);
+            ExecuteAction(kActionTriggerAutoOnOff, cloud->zmDXUpDateAuto() ? 0 : 1, source);
         break;
-    case 17:
+    case kActionTriggerManual:
         if (on)
             TriggerCloud();
         break;
-    case 20:
+    case kActionCloudMode:
         SetCloudMode(Rounded(value));
         break;
-    case 21:
+    case kActionCloudLog:
         SetCloudLog(Rounded(value));
         break;
-    case 23:
+    case kActionRandomDco:
         if (on)
             RandomDCOs();
         break;
-    case 24:
-    case 25:
-    case 26:
-    case 27:
-    case 28:
+    case kActionRandomDelayLengthPitch:
+    case kActionRandomSpeedDirection:
+    case kActionRandomFilter:
+    case kActionRandomVolumePan:
+    case kActionRandomAll:
         if (on) {
             for (int g = 0; g < TzmDXTransCloud::kGroupCount; ++g)
-                if (action == 28 || g == action - 24)
+                if (action == kActionRandomAll || g == action - kActionRandomDelayLengthPitch)
                     cloud->RandomizeGroup(g);
             RefreshControls();
         }
         break;
-    case 29:
+    case kActionUndo:
         if (on)
             UndoStep();
         break;
-    case 30:
+    case kActionRedo:
         if (on)
             RedoStep();
         break;
-    case 46:
-    case 50:
-    case 54:
-    case 58: {
-        const int player = (action - 46) / 4 + 1;
+    case kActionFile1Play:
+    case kActionFile2Play:
+    case kActionFile3Play:
+    case kActionFile4Play: {
+        const int player = (action - kActionFile1Play) / kActionsPerFilePlayer + 1;
         on ? FilePlay(player) : FileStop(player);
         break;
     }
-    case 75:
+    case kActionWindowsShowHide:
         ToggleWindow(Rounded(value));
         break;
-    case 76:
+    case kActionResetDco:
         if (on)
             for (int n = 1; n <= kOscillators; ++n)
                 Node<TzmDXTransDCO>(Numbered("DCO", n))->ResetDefaults();
         break;
-    case 77:
-    case 78:
-    case 79:
-    case 80:
-    case 81:
+    case kActionResetDelayLengthPitch:
+    case kActionResetSpeedDirection:
+    case kActionResetFilter:
+    case kActionResetVolumePan:
+    case kActionResetAll:
         if (on) {
             for (int g = 0; g < TzmDXTransCloud::kGroupCount; ++g)
-                if (action == 81 || g == action - 77)
+                if (action == kActionResetAll || g == action - kActionResetDelayLengthPitch)
                     cloud->ResetGroup(g);
             RefreshControls();
         }
         break;
-    case 82:
+    case kActionOutputChannelAssign:
         SetChannelOffset(Rounded(value));
         break;
-    case 91:
+    case kActionMorphTime:
         SetMorphTime(value);
         break;
-    case 92:
+    case kActionMorphApply:
         if (on)
-            MorphCommand(1);
+            MorphCommand(kMorphCommandStop);
         break;
-    case 93:
-        MorphCommand(on ? 2 : 3);
+    case kActionMorphPause:
+        MorphCommand(on ? kMorphHold : kMorphGlide);
         break;
-    case 94:
+    case kActionMorphFastForward:
         if (on)
-            MorphCommand(4);
+            MorphCommand(kMorphJump);
         break;
-    case 106:
+    case kActionUndoHistory:
         UndoHistory(Rounded(value));
         break;
     default:
@@ -538,7 +538,7 @@ void TfAction::UndoStateChanged(bool, bool)
 {
     reportingUndo_ = true;
     const ScopeExit done([this] { reportingUndo_ = false; });
-    ExecuteAction(106, Undo().zmUndoAvail() + 1, this);
+    ExecuteAction(kActionUndoHistory, Undo().zmUndoAvail() + 1, this);
 }
 
 void TfAction::SheetModified() { UpdateStatusBar(); }
@@ -788,7 +788,7 @@ void TfAction::FirstShow(const std::string& argument)
     OnFirstStart(argument);
     GrafikFileTimer().SetzmDXEnabled(true);
     if (Opt().zmAutostart())
-        ExecuteAction(11, 1, this);
+        ExecuteAction(kActionStartStop, 1, this);
 }
 
 void TfAction::OnFirstStart(const std::string& argument)

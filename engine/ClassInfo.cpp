@@ -116,4 +116,12 @@ const ClassInfo* ClassRegistry::Find(std::string_view className)
     return it == Classes().end() ? nullptr : it->second;
 }
 
+std::vector<const ClassInfo*> ClassRegistry::All()
+{
+    std::vector<const ClassInfo*> all;
+    for (const auto& [name, info] : Classes())
+        all.push_back(info);
+    return all;
+}
+
 } // namespace nd

@@ -49,6 +49,8 @@ class ClassRegistry {
 public:
     static void Register(const ClassInfo& info);
     static const ClassInfo* Find(std::string_view className);
+    // Every registered class, ordered by name.
+    static std::vector<const ClassInfo*> All();
 };
 
 } // namespace nd

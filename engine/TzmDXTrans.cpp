@@ -220,7 +220,7 @@ void TzmDXTrans::RequestChanges(int flag)
 {
     if (flag < 0 || flag > 7)
         return;
-    const auto bit = static_cast<TDXPending>(1u << flag);
+    const TDXPending bit = ChangeBit(flag);
     if (pending_.fetch_or(bit, std::memory_order_relaxed) & bit)
         return;
     if (!Running())
@@ -311,6 +311,14 @@ void TzmDXTrans::GlidePer64(double& current, double target) const
 void TzmDXTrans::GlidePerBlock(double& current, double target) const
 {
     GlideStep(MorphMode(), MorphCoefBlock(), current, target);
+}
+
+bool TzmDXTrans::GlideEvery64(double& current, double target)
+{
+    if (!MorphTick())
+        return false;
+    GlidePer64(current, target);
+    return true;
 }
 
 void TzmDXTrans::MessageReceive(Component* sender, TDXMsg& msg)

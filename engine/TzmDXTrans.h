@@ -20,8 +20,10 @@ namespace nd {
 
 // The blocks a node's inputs delivered in this cycle, in input order.
 using TDXBlocks = std::span<const std::int32_t* const>;
-// Deferred change flags: bit n stands for flag n (0 .. 7).
+// Deferred change flags: bit n stands for flag n (0 .. 7). Each class names its flags beside its
+// ApplyChanges, apart from those of the classes it derives from.
 using TDXPending = std::uint8_t;
+constexpr TDXPending ChangeBit(int flag) { return static_cast<TDXPending>(1u << flag); }
 
 inline constexpr int kMorphHold = 2;
 inline constexpr int kMorphGlide = 3;
@@ -126,6 +128,9 @@ public:
     void GlidePerSample(double& current, double target) const;
     void GlidePer64(double& current, double target) const;
     void GlidePerBlock(double& current, double target) const;
+    // The per-sample glide of a loop over a gliding block: every 64th call (MorphTick) takes one
+    // GlidePer64 step; true when current moved.
+    bool GlideEvery64(double& current, double target);
     int MorphMode() const { return morphMode_.load(std::memory_order_relaxed); }
     void SetMorphMode(int mode) { morphMode_.store(mode, std::memory_order_relaxed); }
     bool Gliding() const { return gliding_.load(std::memory_order_relaxed); }

@@ -7,11 +7,6 @@
 #include <algorithm>
 
 namespace nd {
-namespace {
-
-    constexpr TDXPending kRingSwitch = 0x02; // deferred change 1 of the delay base
-
-} // namespace
 
 const ClassInfo& TzmDXAnalyseTriggerBuffer::StaticClassInfo()
 {
@@ -51,10 +46,11 @@ std::span<const std::int32_t> TzmDXAnalyseTriggerBuffer::CapturedSamples() const
 
 void TzmDXAnalyseTriggerBuffer::ApplyChanges(TDXPending pending)
 {
-    if ((pending & kRingSwitch) && Running() && zmDXBufferReady()) {
+    const TDXPending ringSwitch = ChangeBit(kRingSwitchFlag);
+    if ((pending & ringSwitch) && Running() && zmDXBufferReady()) {
         // The reader may be reading the held capture from the ring in use: switch later.
-        TzmDXTransDelayCustom::ApplyChanges(pending & ~kRingSwitch);
-        RequestChanges(1);
+        TzmDXTransDelayCustom::ApplyChanges(pending & ~ringSwitch);
+        RequestChanges(kRingSwitchFlag);
         return;
     }
     const std::int32_t* before = Line().Ring().data();

@@ -227,9 +227,9 @@ void TzmDXTransDCO::PublishGlide() noexcept
 void TzmDXTransDCO::ApplyChanges(TDXPending pending)
 {
     TzmDXTransTable::ApplyChanges(pending);
-    if (pending & (1u << kIncrementFlag))
+    if (pending & ChangeBit(kIncrementFlag))
         UpdateIncrements();
-    if (pending & (1u << kCrossfadeSettleFlag))
+    if (pending & ChangeBit(kCrossfadeSettleFlag))
         kernel_.glidedCrossfade = kernel_.crossfadeTarget;
 }
 

@@ -28,6 +28,7 @@ public:
     // Deferred changes: recompute the increments; end a crossfade where it is heading.
     static constexpr int kIncrementFlag = 2;
     static constexpr int kCrossfadeSettleFlag = 3;
+    static_assert(kIncrementFlag != kTableSwitchFlag && kCrossfadeSettleFlag != kTableSwitchFlag);
     static constexpr TDXFrequency kMinFrequency = 0.000001;
 
     explicit TzmDXTransDCO(Component* owner);

@@ -55,7 +55,7 @@ void TzmDXTransDelayCustom::SetzmDXSampleCountBuffer(TDXSampleCount count)
     bufferCount_.store(count, std::memory_order_relaxed);
     ClampDelayDirectly();
     AfterChange();
-    RequestChanges(1);
+    RequestChanges(kRingSwitchFlag);
     if (!Running())
         ringHandover_.Reclaim();
     DelayBufferResized();
@@ -100,7 +100,7 @@ void TzmDXTransDelayCustom::ClampDelayDirectly()
 void TzmDXTransDelayCustom::ApplyChanges(TDXPending pending)
 {
     TzmDXTransTableWindow::ApplyChanges(pending);
-    if (pending & 0x02)
+    if (pending & ChangeBit(kRingSwitchFlag))
         SwitchToOfferedRing();
 }
 
@@ -111,7 +111,7 @@ void TzmDXTransDelayCustom::SwitchToOfferedRing() noexcept
     DelayRing* next = ringHandover_.Take();
     if (!next) {
         if (ringHandover_.HasOffer())
-            RequestChanges(1); // no room yet to hand the old ring back: next cycle
+            RequestChanges(kRingSwitchFlag); // no room yet to hand the old ring back: next cycle
         return;
     }
     GrowRingContent(ring_->Samples(), next->Samples(), line_.WritePosition());

@@ -21,6 +21,10 @@ namespace nd {
 class TzmDXTransDelayCustom : public TzmDXTransTableWindow {
     ND_COMPONENT_CLASS
 public:
+    // The deferred change that takes the offered ring.
+    static constexpr int kRingSwitchFlag = 1;
+    static_assert(kRingSwitchFlag != kTableSwitchFlag);
+
     explicit TzmDXTransDelayCustom(Component* owner);
     ~TzmDXTransDelayCustom() override;
 

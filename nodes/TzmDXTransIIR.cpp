@@ -91,7 +91,7 @@ void TzmDXTransIIR::ApplyChanges(TDXPending pending)
 {
     TzmDXTransInput::ApplyChanges(pending);
     // The states stay: a new setting must not interrupt the signal.
-    if (pending & (1u << kRedesignFlag))
+    if (pending & ChangeBit(kRedesignFlag))
         Design(zmDXIIRMode(), filter_, zmDXSampleRate(), zmDXQ(), zmDXFrequency());
 }
 

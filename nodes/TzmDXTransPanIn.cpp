@@ -82,8 +82,7 @@ void TzmDXTransPanIn::Process(const std::int32_t*, TDXBlocks, int count)
         std::int32_t gainA = RoundToInt(unity - unity * g);
         std::int32_t gainB = RoundToInt(g * unity);
         for (int i = 0; i < count; ++i) {
-            if (MorphTick()) {
-                GlidePer64(glided, target);
+            if (GlideEvery64(glided, target)) {
                 g = (glided - lo * s) / s;
                 gainA = RoundToInt(unity - unity * g);
                 gainB = RoundToInt(g * unity);

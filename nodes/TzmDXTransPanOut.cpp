@@ -81,10 +81,8 @@ void TzmDXTransPanOut::Process(const std::int32_t* input, TDXBlocks, int count)
     if (MorphGliding(glided, kPanGlideTolerance, target)) {
         UpdateGains(glided);
         for (int i = 0; i < count; ++i) {
-            if (MorphTick()) {
-                GlidePer64(glided, target);
+            if (GlideEvery64(glided, target))
                 UpdateGains(glided);
-            }
             const std::int32_t x = input[i];
             Buffer()[i] = ApplyGain(x, gains[0], kPanGainShift);
             for (std::size_t k = 0; k < withGain; ++k)

@@ -65,11 +65,8 @@ void TzmDXTransPitch::Process(const std::int32_t* input, TDXBlocks, int count)
     double speed = glidedSpeed_.load(std::memory_order_relaxed);
     const std::span<const std::int32_t> in(input, n);
     if (MorphGliding(speed, 0.01, target))
-        shifter_.Process(
-            in, out, ring.first(length), window.Samples(), speed, [this, target](double& s) {
-                if (MorphTick())
-                    GlidePer64(s, target);
-            });
+        shifter_.Process(in, out, ring.first(length), window.Samples(), speed,
+            [this, target](double& s) { GlideEvery64(s, target); });
     else
         shifter_.Process(in, out, ring.first(length), window.Samples(), speed, [](double&) {});
     glidedSpeed_.store(speed, std::memory_order_relaxed);

@@ -174,8 +174,8 @@ void TzmDXTransReSample::Process(const std::int32_t*, TDXBlocks, int count)
     reader_.ratio = glided;
     reader_.Process({ Buffer(), static_cast<std::size_t>(count) }, blockLength, pull,
         [this, gliding, target](double& ratio) {
-            if (gliding && MorphTick())
-                GlidePer64(ratio, target);
+            if (gliding)
+                GlideEvery64(ratio, target);
         });
     glidedRatio_.store(reader_.ratio, std::memory_order_relaxed);
 }

@@ -94,7 +94,7 @@ const std::int32_t* TzmDXTransReverb::GetOutput(int count, bool toggle)
 void TzmDXTransReverb::ApplyChanges(TDXPending pending)
 {
     TzmDXTransInput::ApplyChanges(pending);
-    if (pending & (1u << kResizeFlag))
+    if (pending & ChangeBit(kResizeFlag))
         SwitchToOfferedLines();
 }
 

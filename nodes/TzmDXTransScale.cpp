@@ -122,7 +122,7 @@ const std::int32_t* TzmDXTransScale::GetOutput(int count, bool toggle)
 void TzmDXTransScale::ApplyChanges(TDXPending pending)
 {
     TzmDXTransInput::ApplyChanges(pending);
-    if (pending & (1u << kRereadFlag))
+    if (pending & ChangeBit(kRereadFlag))
         SwitchToOfferedCurve();
 }
 

@@ -157,7 +157,7 @@ void TzmDXTransTable::RequestRebuild()
     if (!next)
         return; // the table in use stays
     handover_.Offer(std::move(next));
-    RequestChanges(0);
+    RequestChanges(kTableSwitchFlag);
     if (!Running())
         FinishSwitches();
 }
@@ -171,7 +171,7 @@ const std::int32_t* TzmDXTransTable::GetOutput(int count, bool toggle)
 void TzmDXTransTable::ApplyChanges(TDXPending pending)
 {
     TzmDXTransMultiChannel::ApplyChanges(pending);
-    if (pending & 0x01)
+    if (pending & ChangeBit(kTableSwitchFlag))
         SwitchToOfferedTable();
 }
 
@@ -182,7 +182,8 @@ void TzmDXTransTable::SwitchToOfferedTable() noexcept
     TableSlot* next = handover_.Take();
     if (!next) {
         if (handover_.HasOffer())
-            RequestChanges(0); // no room yet to hand the replaced table back: next cycle
+            RequestChanges(
+                kTableSwitchFlag); // no room yet to hand the replaced table back: next cycle
         return;
     }
     const int active = activeSlot_.load(std::memory_order_relaxed);

@@ -22,6 +22,9 @@ namespace nd {
 class TzmDXTransTable : public TzmDXTransMultiChannel {
     ND_COMPONENT_CLASS
 public:
+    // The deferred change that takes the offered table.
+    static constexpr int kTableSwitchFlag = 0;
+
     explicit TzmDXTransTable(Component* owner);
     ~TzmDXTransTable() override;
 

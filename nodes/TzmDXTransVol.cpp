@@ -135,10 +135,8 @@ void TzmDXTransVol::Process(const std::int32_t* input, TDXBlocks, int count)
     if (MorphGliding(glided, kVolumeGlideTolerance, target)) {
         std::int32_t gain = RoundToInt(glided);
         for (int i = 0; i < count; ++i) {
-            if (MorphTick()) {
-                GlidePer64(glided, target);
+            if (GlideEvery64(glided, target))
                 gain = RoundToInt(glided);
-            }
             out[i] = ApplyGain(input[i], gain, shift);
         }
     } else {

@@ -3,9 +3,10 @@
 # command-line tests through ctest. The sanitizer passes use it: starting an instrumented test
 # program once per test (as ctest does) costs more than the tests themselves.
 # Ends with ctest's summary line ("N% tests passed, F tests failed out of T") for scripts/test.sh.
+# Skipped tests count as passed, as ctest counts them, or as failed under ND_FAIL_ON_SKIP=1.
 # Usage: scripts/run_suites.sh BUILD_DIR   (run it under scripts/with_jack.sh)
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 dir=$1
 total=0
 failed=0
@@ -22,8 +23,12 @@ for suite in $(find "$dir/tests" -name '*_tests' -type f -perm -u+x | sort); do
     ran=1
     passed=0
   fi
-  # Skipped tests count as passed, as ctest counts them.
-  bad=$((ran - ${passed:-0} - ${skipped:-0}))
+  bad=$((ran - ${passed:-0}))
+  if [ "${ND_FAIL_ON_SKIP:-0}" != 1 ]; then
+    bad=$((bad - ${skipped:-0}))
+  elif [ "${skipped:-0}" -gt 0 ]; then
+    echo "$(basename "$suite"): $skipped skipped, and a complete install skips none"
+  fi
   if [ "$status" -ne 0 ] && [ "$bad" -eq 0 ]; then
     bad=1
   fi

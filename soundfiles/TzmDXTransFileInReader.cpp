@@ -651,8 +651,7 @@ void TzmDXTransFileInReader::Convert(int count, bool gliding) noexcept
     if (gliding) {
         const double target = targetGain_.load(std::memory_order_relaxed);
         for (int i = 0; i < count; ++i) {
-            if (owner_.MorphTick())
-                owner_.GlidePer64(gain_, target);
+            owner_.GlideEvery64(gain_, target);
             gains_[static_cast<std::size_t>(i)] = RoundToInt(gain_);
         }
         gains = gains_.data();

@@ -5,7 +5,6 @@
 #include "app/CommandLine.h"
 #include "app/RenderCommand.h"
 
-#include "devices/SignalMeasures.h"
 #include "engine/ProgramRandom.h"
 #include "engine/QueuedGuiDispatcher.h"
 #include "engine/TzmDXTransChannel.h"
@@ -13,6 +12,7 @@
 #include "nodes/OfflineGraph.h"
 #include "nodes/TzmDXTransDCO.h"
 #include "soundfiles/WaveFile.h"
+#include "support/SignalMeasures.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "app/RenderCommand.h"
 
 #include "devices/RenderWaveWriter.h"
-#include "devices/SignalMeasures.h"
 #include "soundfiles/TzmDXAudioFileReader.h"
 #include "soundfiles/WaveFile.h"
+#include "support/SignalMeasures.h"
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The command layer of the main form: program actions and their queue, sheets with the program's
 // own data, loads that fail, older sheets, undo and redo, and the morph commands.
 #include "app/TfAction.h"
+#include "app/ActionTable.h"
 #include "app/TzmNimbuloProps.h"
 #include "bridge/device/FakeBridgeLink.h"
 #include "bridge/device/TzmDXVSTBridge.h"
 #include "devices/TzmDXDSP.h"
 #include "devices/TzmDXRenderDevice.h"
-#include "engine/FakeUndoClock.h"
 #include "engine/QueuedGuiDispatcher.h"
 #include "engine/SheetTokens.h"
 #include "engine/StreamPrimitives.h"
@@ -22,6 +22,7 @@
 #include "nodes/TzmDXTransVol.h"
 #include "soundfiles/FilePlayerKit.h"
 #include "soundfiles/TzmDXTransFileIn.h"
+#include "support/FakeUndoClock.h"
 #include "support/LanguageTables.h"
 #include "support/RecordingDialogs.h"
 #include "support/TestFolders.h"
@@ -110,24 +111,24 @@ namespace {
         RecordingAction form;
         auto* cloud = form.Node<TzmDXTransCloud>("Cloud");
         for (double v : { 10.0, 20.0, 30.0 })
-            form.PostAction(9, nullptr, v);
+            form.PostAction(kActionGenerators, nullptr, v);
         EXPECT_EQ(cloud->zmDXGenerators(), 1) << "nothing runs before the tick";
         form.DrainActions();
         EXPECT_EQ(form.done, (std::vector<std::pair<int, double>> { { 9, 30.0 } }));
         EXPECT_EQ(cloud->zmDXGenerators(), 30);
 
         form.done.clear();
-        form.PostAction(9, nullptr, 10);
-        form.PostAction(18, nullptr, 0.5);
-        form.PostAction(9, nullptr, 12);
+        form.PostAction(kActionGenerators, nullptr, 10);
+        form.PostAction(kActionCloudSpeed, nullptr, 0.5);
+        form.PostAction(kActionGenerators, nullptr, 12);
         form.DrainActions();
         EXPECT_EQ(form.done, (std::vector<std::pair<int, double>> { { 9, 12.0 }, { 18, 0.5 } }));
 
         // A press and its release both arrive.
         form.done.clear();
         form.pauses.clear();
-        form.PostAction(93, nullptr, 1);
-        form.PostAction(93, nullptr, 0);
+        form.PostAction(kActionMorphPause, nullptr, 1);
+        form.PostAction(kActionMorphPause, nullptr, 0);
         form.DrainActions();
         EXPECT_EQ(form.pauses, (std::vector<bool> { true, false }));
     }
@@ -162,7 +163,7 @@ namespace {
         ASSERT_TRUE(await([&] { return form.VST().GetzmDXDSPOn(); }));
         EXPECT_EQ(outL->zmDXDSP(), &form.VST());
         EXPECT_EQ(&form.ActiveDevice(), &form.VST());
-        form.ExecuteAction(11, 1);
+        form.ExecuteAction(kActionStartStop, 1);
         EXPECT_FALSE(form.DirectX().GetzmDXDSPOn()) << "Start leaves the host in charge";
 
         BridgeCommandRecord suspend;
@@ -178,19 +179,19 @@ namespace {
         RecordingAction form;
         TzmDXRenderDevice offline(nullptr);
         form.BindDeviceTo(offline);
-        form.ExecuteAction(12, 1);
+        form.ExecuteAction(kActionStartToggle, 1);
         EXPECT_TRUE(offline.GetzmDXDSPOn());
-        form.ExecuteAction(12, 1);
+        form.ExecuteAction(kActionStartToggle, 1);
         EXPECT_FALSE(offline.GetzmDXDSPOn());
-        form.ExecuteAction(12, 0.2);
+        form.ExecuteAction(kActionStartToggle, 0.2);
         EXPECT_FALSE(offline.GetzmDXDSPOn()) << "a release does not toggle";
     }
 
     TEST(TfAction, MorphPauseTakesHoldFromOneHalf)
     {
         RecordingAction form;
-        form.ExecuteAction(93, 0.4);
-        form.ExecuteAction(93, 0.5);
+        form.ExecuteAction(kActionMorphPause, 0.4);
+        form.ExecuteAction(kActionMorphPause, 0.5);
         EXPECT_EQ(form.pauses, (std::vector<bool> { false, true }));
     }
 
@@ -224,7 +225,7 @@ namespace {
         auto* dco4 = form.Node<TzmDXTransDCO>("DCO4");
         dco4->SetzmDXControlDepth(0.02);
         for (int round = 0; round < 20; ++round) {
-            form.ExecuteAction(23, 1);
+            form.ExecuteAction(kActionRandomDco, 1);
             const double f1 = form.Node<TzmDXTransDCO>("DCO1")->zmDXFrequency();
             EXPECT_GE(f1, 100);
             EXPECT_LT(f1, 3000);

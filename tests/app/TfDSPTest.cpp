@@ -2,7 +2,6 @@
 // through Open and Save, and the whole graph rendered offline.
 #include "app/TfDSP.h"
 #include "app/StandardGraph.h"
-#include "devices/SignalMeasures.h"
 #include "devices/TzmDXASIO.h"
 #include "devices/TzmDXDSP.h"
 #include "devices/TzmDXRenderDevice.h"
@@ -20,6 +19,7 @@
 #include "nodes/TzmDXTransDCO.h"
 #include "nodes/TzmDXTransPanOut.h"
 #include "nodes/TzmDXTransVol.h"
+#include "support/SignalMeasures.h"
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // is routed into a dummy JACK server, and a JACK client of the test's own listens to what
 // reaches the system playback ports. Without a paced default device the tests skip.
 #include "JackTap.h"
-#include "SignalMeasures.h"
+#include "support/SignalMeasures.h"
 
 #include "devices/TzmDXDSP.h"
 #include "engine/TzmDXOut.h"

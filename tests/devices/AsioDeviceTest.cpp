@@ -1,7 +1,6 @@
 // The ASIO-style device against a stand-in JACK server: periods, conversions, the load guard,
 // channel offsets, the driver list and how the server's notifications reach the GUI thread.
 #include "FakeJackBackend.h"
-#include "RecordingDialogs.h"
 #include "devices/TzmDXASIO.h"
 #include "engine/MessageProbe.h"
 #include "engine/QueuedGuiDispatcher.h"
@@ -10,6 +9,8 @@
 #include "engine/TzmDXMessager.h"
 #include "engine/TzmDXOut.h"
 #include "support/LanguageTables.h"
+#include "support/RecordingDialogs.h"
+#include "support/SteppedLoadClock.h"
 
 #include <gtest/gtest.h>
 
@@ -24,25 +25,12 @@ namespace {
     using test::FakeJackServer;
 
     // The device with a clock the test steers, so the measured load is what the test asks for.
-    class SteeredAsio : public TzmDXASIO {
+    class SteeredAsio : public test::SteppedLoadClock<TzmDXASIO> {
     public:
         SteeredAsio(Component* owner, std::shared_ptr<FakeJackServer> server)
-            : TzmDXASIO(owner, std::make_unique<FakeJackBackend>(std::move(server)))
+            : SteppedLoadClock(owner, std::make_unique<FakeJackBackend>(std::move(server)))
         {
         }
-        std::int64_t idleStep = 900; // nanoseconds between cycles
-        std::int64_t busyStep = 100; // nanoseconds of computing
-
-    protected:
-        std::int64_t PerformanceCounter() const noexcept override
-        {
-            now_ += (readings_++ % 2 == 0) ? idleStep : busyStep;
-            return now_;
-        }
-
-    private:
-        mutable std::int64_t now_ = 0;
-        mutable std::int64_t readings_ = 0;
     };
 
     // Writes value into every sample; counts its Process calls.
@@ -290,9 +278,9 @@ namespace {
         EXPECT_FALSE(server->open) << "the dead client is closed";
         EXPECT_FALSE(source->Running());
         EXPECT_TRUE(LastDspOnMessage());
-        ASSERT_EQ(dialogs.errors.size(), 1u);
-        EXPECT_EQ(dialogs.errors[0].text, LangText("CASIO_NoDriver"));
-        EXPECT_EQ(dialogs.errors[0].title, LangText("CASIO_NoDriverCaption"));
+        ASSERT_EQ(dialogs.calls.size(), 1u);
+        EXPECT_EQ(dialogs.calls[0].text, LangText("CASIO_NoDriver"));
+        EXPECT_EQ(dialogs.calls[0].title, LangText("CASIO_NoDriverCaption"));
     }
 
     TEST_F(AsioDevice, aRequestPostedForADeviceThatIsGoneDoesNothing)
@@ -301,7 +289,7 @@ namespace {
         server->events->ServerShutdown();
         delete device;
         EXPECT_EQ(gui.RunPending(), 1);
-        EXPECT_TRUE(dialogs.errors.empty());
+        EXPECT_TRUE(dialogs.calls.empty());
     }
 
     TEST_F(AsioDevice, aMissingLibraryOrServerLeavesTheDeviceOffWithItsText)
@@ -319,19 +307,19 @@ namespace {
         for (const Case& c : cases) {
             server->libraryPresent = c.library;
             server->serverRunning = c.serverRunning;
-            dialogs.errors.clear();
+            dialogs.calls.clear();
             probe->received.clear();
             device->SetzmDXDSPOn(true);
             EXPECT_FALSE(device->zmDXDSPOn()) << c.text;
             EXPECT_TRUE(LastDspOnMessage()) << "the state reached is announced";
-            ASSERT_EQ(dialogs.errors.size(), 1u) << c.text;
-            EXPECT_EQ(dialogs.errors[0].text, LangText(c.text));
-            EXPECT_EQ(dialogs.errors[0].title, LangText(c.caption));
+            ASSERT_EQ(dialogs.calls.size(), 1u) << c.text;
+            EXPECT_EQ(dialogs.calls[0].text, LangText(c.text));
+            EXPECT_EQ(dialogs.calls[0].title, LangText(c.caption));
         }
         server->libraryPresent = false;
-        dialogs.errors.clear();
+        dialogs.calls.clear();
         EXPECT_FALSE(device->zmDXTestDrivers(false));
-        EXPECT_TRUE(dialogs.errors.empty()) << "a quiet test shows nothing";
+        EXPECT_TRUE(dialogs.calls.empty()) << "a quiet test shows nothing";
     }
 
     TEST_F(AsioDevice, aClientTheServerWillNotActivateIsClosedAndTheDeviceStaysOff)

@@ -3,13 +3,13 @@
 // dies under the device, and a missing library or server. Tests that need the shared server skip
 // when none answers; the others run everywhere.
 #include "JackTestClient.h"
-#include "RecordingDialogs.h"
 #include "devices/AsioDeviceListing.h"
 #include "devices/TzmDXASIO.h"
 #include "engine/QueuedGuiDispatcher.h"
 #include "engine/TzmDXMessager.h"
 #include "engine/TzmDXOut.h"
 #include "support/LanguageTables.h"
+#include "support/RecordingDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -296,16 +296,16 @@ namespace {
         server.Kill();
         ASSERT_TRUE(gui.RunUntil([&] { return !device->zmDXDSPOn(); }))
             << "the shutdown reached the GUI thread";
-        ASSERT_EQ(dialogs.errors.size(), 1u);
-        EXPECT_EQ(dialogs.errors[0].text, LangText("CASIO_NoDriver"));
-        EXPECT_EQ(dialogs.errors[0].title, LangText("CASIO_NoDriverCaption"));
+        ASSERT_EQ(dialogs.calls.size(), 1u);
+        EXPECT_EQ(dialogs.calls[0].text, LangText("CASIO_NoDriver"));
+        EXPECT_EQ(dialogs.calls[0].title, LangText("CASIO_NoDriverCaption"));
 
         // Still alive: starting again finds no server and says so.
-        dialogs.errors.clear();
+        dialogs.calls.clear();
         device->SetzmDXDSPOn(true);
         EXPECT_FALSE(device->zmDXDSPOn());
-        ASSERT_EQ(dialogs.errors.size(), 1u);
-        EXPECT_EQ(dialogs.errors[0].text, LangText("CASIO_NoDriver"));
+        ASSERT_EQ(dialogs.calls.size(), 1u);
+        EXPECT_EQ(dialogs.calls[0].text, LangText("CASIO_NoDriver"));
     }
 
     TEST_F(AsioOnJack, aServerThatIsNotThereGivesTheNoDriverText)
@@ -314,9 +314,9 @@ namespace {
         device->SetzmDXDeviceNo(1);
         device->SetzmDXDSPOn(true);
         EXPECT_FALSE(device->zmDXDSPOn());
-        ASSERT_EQ(dialogs.errors.size(), 1u);
-        EXPECT_EQ(dialogs.errors[0].text, LangText("CASIO_NoDriver"));
-        EXPECT_EQ(dialogs.errors[0].title, LangText("CASIO_NoDriverCaption"));
+        ASSERT_EQ(dialogs.calls.size(), 1u);
+        EXPECT_EQ(dialogs.calls[0].text, LangText("CASIO_NoDriver"));
+        EXPECT_EQ(dialogs.calls[0].title, LangText("CASIO_NoDriverCaption"));
     }
 
     TEST_F(AsioOnJack, theDeviceListNamesTheDefaultServerWithItsPortsAndTheNamedOnes)
@@ -341,9 +341,9 @@ namespace {
         missing->SetzmDXDSPOn(true);
         SetJackLibraryName(real);
         EXPECT_FALSE(missing->zmDXDSPOn());
-        ASSERT_EQ(dialogs.errors.size(), 1u);
-        EXPECT_EQ(dialogs.errors[0].text, LangText("CASIO_zmDXExternNotFound"));
-        EXPECT_EQ(dialogs.errors[0].title, LangText("CASIO_zmDXExternNotFoundCaption"));
+        ASSERT_EQ(dialogs.calls.size(), 1u);
+        EXPECT_EQ(dialogs.calls[0].text, LangText("CASIO_zmDXExternNotFound"));
+        EXPECT_EQ(dialogs.calls[0].title, LangText("CASIO_zmDXExternNotFoundCaption"));
     }
 
 } // namespace

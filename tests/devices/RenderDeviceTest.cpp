@@ -3,6 +3,7 @@
 #include "engine/TzmDXOut.h"
 #include "engine/TzmDXTransInput.h"
 #include "soundfiles/WaveFile.h"
+#include "support/SteppedLoadClock.h"
 
 #include <gtest/gtest.h>
 
@@ -183,20 +184,14 @@ namespace {
     }
 
     // A render device whose clock says every cycle spends 99 % of its period computing.
-    class OverloadedRenderDevice : public TzmDXRenderDevice {
+    class OverloadedRenderDevice : public test::SteppedLoadClock<TzmDXRenderDevice> {
     public:
-        using TzmDXRenderDevice::TzmDXRenderDevice;
-
-    protected:
-        std::int64_t PerformanceCounter() const noexcept override
+        explicit OverloadedRenderDevice(Component* owner)
+            : SteppedLoadClock(owner)
         {
-            now_ += (readings_++ % 2 == 0) ? 10 : 990;
-            return now_;
+            idleStep = 10;
+            busyStep = 990;
         }
-
-    private:
-        mutable std::int64_t now_ = 0;
-        mutable std::int64_t readings_ = 0;
     };
 
     TEST(RenderLoad, anOverloadedRenderComputesEveryBlockUnlessTheGuardIsAskedFor)

@@ -3,9 +3,9 @@
 // is the mean of the two sides.
 #include "devices/RenderOutputFormat.h"
 
-#include "devices/SignalMeasures.h"
 #include "soundfiles/TzmDXAudioFileReader.h"
 #include "soundfiles/WaveFile.h"
+#include "support/SignalMeasures.h"
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@
 #include "engine/TzmDXIn.h"
 #include "engine/TzmDXOut.h"
 #include "support/LanguageTables.h"
+#include "support/SteppedLoadClock.h"
 
 #include <gtest/gtest.h>
 
@@ -48,23 +49,7 @@ namespace {
     }
 
     // A device whose load clock the test sets: each poll idles idleStep and computes busyStep.
-    class ClockedDSP : public TzmDXDSP {
-    public:
-        using TzmDXDSP::TzmDXDSP;
-        std::int64_t idleStep = 900;
-        std::int64_t busyStep = 100;
-
-    protected:
-        std::int64_t PerformanceCounter() const noexcept override
-        {
-            now_ += (readings_++ % 2 == 0) ? idleStep : busyStep;
-            return now_;
-        }
-
-    private:
-        mutable std::int64_t now_ = 0;
-        mutable std::int64_t readings_ = 0;
-    };
+    using ClockedDSP = SteppedLoadClock<TzmDXDSP>;
 
     struct DXDevice : ::testing::Test {
         Component form { nullptr };

@@ -1,17 +1,19 @@
 // A device for cycle tests: its clock advances by fixed steps per reading, so the measured load
 // is whatever the test asks for; capture channel c delivers the value c + 1 in every sample.
+// Thread: test thread.
 #pragma once
 
 #include "engine/TzmDXDSPCustom.h"
+#include "support/SteppedLoadClock.h"
 
 #include <array>
 #include <vector>
 
 namespace nd::test {
 
-class FakeClockDevice : public TzmDXDSPCustom {
+class FakeClockDevice : public SteppedLoadClock<TzmDXDSPCustom> {
 public:
-    using TzmDXDSPCustom::TzmDXDSPCustom;
+    using SteppedLoadClock::SteppedLoadClock;
 
     bool GetzmDXDSPOn() const override { return running; }
     void SetzmDXDSPOn(bool on) override
@@ -50,26 +52,11 @@ public:
             });
     }
 
-    // Nanoseconds the clock moves before a cycle starts, and while it computes.
-    std::int64_t idleStep = 900;
-    std::int64_t busyStep = 100;
     bool running = false;
     TDXSampleRate rate = 48000;
     TDXSampleCount size = 32;
     int captureChannels = 1;
     std::vector<std::vector<std::int32_t>> blocks;
-
-protected:
-    std::int64_t PerformanceCounter() const noexcept override
-    {
-        // Readings alternate: cycle start (after idling), cycle end (after computing).
-        now += (readings++ % 2 == 0) ? idleStep : busyStep;
-        return now;
-    }
-
-private:
-    mutable std::int64_t now = 0;
-    mutable std::int64_t readings = 0;
 };
 
 } // namespace nd::test

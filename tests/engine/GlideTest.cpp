@@ -184,6 +184,23 @@ namespace {
         EXPECT_EQ(ticks, (std::vector<int> { 64, 128, 192 }));
     }
 
+    TEST(Glide, EverySixtyFourthSampleOfALoopTakesOnePerSixtyFourStep)
+    {
+        Component form(nullptr);
+        auto* node = MakeNode<GlidingNode>(form, "N");
+        node->SetzmDXMorphTime(1.0);
+        double glided = 0.0, expected = 0.0;
+        std::vector<int> moves;
+        for (int call = 1; call <= 200; ++call)
+            if (node->GlideEvery64(glided, 1.0)) {
+                moves.push_back(call);
+                node->GlidePer64(expected, 1.0);
+            }
+        EXPECT_EQ(moves, (std::vector<int> { 64, 128, 192 }));
+        EXPECT_GT(glided, 0.0);
+        EXPECT_EQ(glided, expected);
+    }
+
     TEST(Glide, PerSixtyFourStepUsesItsOwnCoefficient)
     {
         Component form(nullptr);

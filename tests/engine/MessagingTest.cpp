@@ -405,10 +405,6 @@ namespace {
         MemoryStream s;
 
         source->SaveToStream(s);
-        int size = 0;
-        source->AddStreamSize(size);
-
-        EXPECT_EQ(size, static_cast<int>(s.Size()));
         auto* copy = new TzmDXComponent(&form);
         s.Seek(0);
         copy->LoadFromStream(s, 1);

@@ -1,7 +1,7 @@
 // Reallocating a node's buffer: what moves where, what is zeroed, and running out of memory.
 #include "TestNodes.h"
 
-#include "support/Dialogs.h"
+#include "support/RecordingDialogs.h"
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -25,16 +25,6 @@ namespace {
                 return nullptr;
             return CounterSource::AllocateSamples(count);
         }
-    };
-
-    class RecordingDialogs : public Dialogs {
-    public:
-        int AskQuestion(const std::string&, const std::string&, int) override { return kAnswerNo; }
-        void ShowError(const std::string& text, const std::string&, int) override
-        {
-            errors.push_back(text);
-        }
-        std::vector<std::string> errors;
     };
 
     std::vector<std::int32_t> Contents(const TzmDXTrans& node)
@@ -107,13 +97,13 @@ namespace {
         folders.WriteProgramFile("english.lng", "[Messages]\r\nCDX_OutOfMemory=Out of Memory!\r\n");
         Component form(nullptr);
         RecordingDialogs dialogs;
-        SetDialogs(&dialogs);
         auto* node = NumberedNode(form);
         node->limit = 100;
         node->SetzmDXSampleCountDSP(1000);
-        SetDialogs(nullptr);
 
-        EXPECT_EQ(dialogs.errors, std::vector<std::string> { "Out of Memory!" });
+        ASSERT_EQ(dialogs.calls.size(), 1u);
+        EXPECT_FALSE(dialogs.calls[0].question);
+        EXPECT_EQ(dialogs.calls[0].text, "Out of Memory!");
         EXPECT_EQ(node->zmDXSampleCountDSP(), 16);
         EXPECT_EQ(Contents(*node), std::vector<std::int32_t>(16, 0));
         EXPECT_TRUE(node->TakeBufferChanged());

@@ -1,8 +1,8 @@
 #include "engine/StreamPrimitives.h"
 #include "engine/TzmWUndo.h"
 
-#include "engine/FakeUndoClock.h"
 #include "engine/SheetTestComponent.h"
+#include "support/FakeUndoClock.h"
 
 #include <gtest/gtest.h>
 

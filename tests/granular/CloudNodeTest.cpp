@@ -2,11 +2,11 @@
 // ring it sizes from them, the group actions and its sheet block; and how it sounds.
 #include "GrainTestKit.h"
 
-#include "devices/SignalMeasures.h"
 #include "engine/ProgramRandom.h"
 #include "engine/Stream.h"
 #include "granular/GranularLimits.h"
 #include "granular/TzmDXTransCloud.h"
+#include "support/SignalMeasures.h"
 
 #include <gtest/gtest.h>
 
@@ -214,9 +214,6 @@ namespace {
         source.zmDXPCloud().SetMode(TDXGranulCloudMode::gcmRandomLine);
         MemoryStream s;
         source.SaveToStream(s);
-        int size = 0;
-        source.AddStreamSize(size);
-        EXPECT_EQ(static_cast<int>(s.Size()), size);
 
         TzmDXTransCloud copy(nullptr);
         copy.SetzmDXSampleRate(1000);

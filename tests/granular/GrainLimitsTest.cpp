@@ -3,9 +3,9 @@
 // pan law and overlap compensation.
 #include "GrainTestKit.h"
 
-#include "devices/SignalMeasures.h"
 #include "granular/GranularLimits.h"
 #include "granular/TzmDXTransGranulGrain.h"
+#include "support/SignalMeasures.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // a grain reads during its life.
 #include "GrainTestKit.h"
 
-#include "devices/SignalMeasures.h"
 #include "engine/TDXMsg.h"
+#include "support/SignalMeasures.h"
 
 #include <gtest/gtest.h>
 

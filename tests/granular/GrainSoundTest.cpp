@@ -3,8 +3,8 @@
 // silent side, the dealing of generators onto extra channels, and renders that repeat exactly.
 #include "GrainTestKit.h"
 
-#include "devices/SignalMeasures.h"
 #include "nodes/TDXBiquad.h"
+#include "support/SignalMeasures.h"
 
 #include <gtest/gtest.h>
 
@@ -128,20 +128,6 @@ namespace {
         EXPECT_GT(bottom, 100);
         // Wrapped products would flip signs between neighbours at full scale.
         EXPECT_LT(LargestJump(left), std::int64_t { 1 } << 32);
-    }
-
-    // The strongest frequency between from and to, in 1 Hz steps.
-    double PeakFrequency(const std::vector<std::int32_t>& samples, double rate, int from, int to)
-    {
-        double best = 0.0, bestHz = 0.0;
-        for (int hz = from; hz <= to; ++hz) {
-            const double a = ToneAmplitude(samples, hz, rate);
-            if (a > best) {
-                best = a;
-                bestHz = hz;
-            }
-        }
-        return bestHz;
     }
 
     TEST(GrainSound, sineAtSpeedTwoPeaksAnOctaveUp)

@@ -2,7 +2,7 @@
 // stability for every setting.
 #include "nodes/TDXBiquad.h"
 
-#include "devices/SignalMeasures.h"
+#include "support/SignalMeasures.h"
 
 #include <gtest/gtest.h>
 

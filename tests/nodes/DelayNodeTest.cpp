@@ -218,9 +218,6 @@ namespace {
         delay->SetzmDXControlDepth(0.25);
         MemoryStream saved;
         delay->SaveToStream(saved);
-        int size = 0;
-        delay->AddStreamSize(size);
-        EXPECT_EQ(size, saved.Size());
 
         struct Case {
             bool bufferLoad;

@@ -2,10 +2,10 @@
 // out exactly the delay later, and a delay time that changes while playing glides without clicks.
 #include "TableTestKit.h"
 
-#include "devices/SignalMeasures.h"
 #include "devices/TzmDXRenderDevice.h"
 #include "engine/TzmDXIn.h"
 #include "engine/TzmDXOut.h"
+#include "support/SignalMeasures.h"
 
 #include <gtest/gtest.h>
 

@@ -5,12 +5,12 @@
 #include "nodes/TzmDXTransSwitch.h"
 
 #include "OfflineGraph.h"
-#include "devices/SignalMeasures.h"
 #include "engine/MessageProbe.h"
 #include "engine/Stream.h"
 #include "engine/StreamPrimitives.h"
 #include "engine/TestNodes.h"
 #include "engine/TzmDXMessager.h"
+#include "support/SignalMeasures.h"
 
 #include <gtest/gtest.h>
 
@@ -175,9 +175,6 @@ namespace {
         sw->SetzmDXChannel(2);
         MemoryStream s;
         sw->SaveToStream(s);
-        int size = 0;
-        sw->AddStreamSize(size);
-        ASSERT_EQ(size, static_cast<int>(s.Bytes().size()));
         std::vector<std::uint8_t> bytes = s.Bytes();
         const std::vector<std::uint8_t> tail(bytes.end() - 5, bytes.end());
         EXPECT_EQ(tail, (std::vector<std::uint8_t> { 1, 2, 0, 0, 0 }));

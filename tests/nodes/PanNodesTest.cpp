@@ -5,12 +5,12 @@
 #include "nodes/TzmDXTransPanOut.h"
 
 #include "OfflineGraph.h"
-#include "devices/SignalMeasures.h"
 #include "engine/MessageProbe.h"
 #include "engine/Stream.h"
 #include "engine/TestNodes.h"
 #include "engine/TzmDXMessager.h"
 #include "engine/TzmDXTransChannel.h"
+#include "support/SignalMeasures.h"
 
 #include <gtest/gtest.h>
 
@@ -194,9 +194,6 @@ namespace {
         pan->SetzmDXPan(0.3);
         MemoryStream s;
         pan->SaveToStream(s);
-        int size = 0;
-        pan->AddStreamSize(size);
-        ASSERT_EQ(size, static_cast<int>(s.Bytes().size()));
         std::vector<std::uint8_t> bytes = s.Bytes();
         const double stored = 2.5;
         std::memcpy(bytes.data() + bytes.size() - 8, &stored, 8);

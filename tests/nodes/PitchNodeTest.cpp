@@ -154,12 +154,9 @@ namespace {
         pitch->SetzmDXSpeed(1.75);
         MemoryStream saved;
         pitch->SaveToStream(saved);
-        int size = 0;
-        pitch->AddStreamSize(size);
-        EXPECT_EQ(size, saved.Size());
         int delaySize = 0;
         pitch->TzmDXTransDelayCustom::AddStreamSize(delaySize);
-        EXPECT_EQ(size, delaySize + 8);
+        EXPECT_EQ(saved.Size(), delaySize + 8);
         saved.Seek(delaySize);
         EXPECT_EQ(ReadDouble(saved), 1.75);
 

@@ -3,8 +3,8 @@
 // moves by the speed factor and comes out about 6 dB quieter.
 #include "OfflineGraph.h"
 
-#include "devices/SignalMeasures.h"
 #include "nodes/TzmDXTransPitch.h"
+#include "support/SignalMeasures.h"
 
 #include <gtest/gtest.h>
 
@@ -16,25 +16,6 @@ namespace nd::test {
 namespace {
 
     constexpr int kRate = 44100;
-
-    // The frequency between lowHz and highHz where the spectrum of samples peaks: a coarse scan,
-    // then a fine one around the best coarse step.
-    double PeakFrequency(std::span<const std::int32_t> samples, double lowHz, double highHz)
-    {
-        const auto best = [&](double from, double to, double step) {
-            double bestHz = from, bestLevel = -1.0;
-            for (double hz = from; hz <= to; hz += step) {
-                const double level = ToneAmplitude(samples, hz, kRate);
-                if (level > bestLevel) {
-                    bestLevel = level;
-                    bestHz = hz;
-                }
-            }
-            return bestHz;
-        };
-        const double coarse = best(lowHz, highHz, 5.0);
-        return best(coarse - 5.0, coarse + 5.0, 0.25);
-    }
 
     struct SpeedCase {
         double speed;
@@ -56,7 +37,7 @@ namespace {
 
             const auto out = graph.Render(kSettle + kMeasure)[0];
             const std::span<const std::int32_t> heard(out.data() + kSettle, kMeasure);
-            const double peak = PeakFrequency(heard, 100.0, 1500.0);
+            const double peak = PeakFrequency(heard, kRate, 100.0, 1500.0, 5.0);
             EXPECT_NEAR(peak, c.expectedHz, c.expectedHz * 0.01);
             const double level = ToneAmplitude(heard, c.expectedHz, kRate);
             EXPECT_NEAR(RatioDb(level, 10000.0), RatioDb(4095.0, 8192.0), 1.0);

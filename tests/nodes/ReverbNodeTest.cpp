@@ -151,12 +151,9 @@ namespace {
         reverb->SetzmDXBufferincrease(23);
         MemoryStream saved;
         reverb->SaveToStream(saved);
-        int size = 0;
-        reverb->AddStreamSize(size);
-        EXPECT_EQ(size, saved.Size());
         int inputSize = 0;
         reverb->TzmDXTransInput::AddStreamSize(inputSize);
-        EXPECT_EQ(size, inputSize + 16);
+        EXPECT_EQ(saved.Size(), inputSize + 16);
         saved.Seek(inputSize);
         EXPECT_EQ(ReadDouble(saved), 0.8);
         EXPECT_EQ(ReadDouble(saved), 0.3);

@@ -2,9 +2,9 @@
 // arrives and how loud, and a room of 0.97 or more that holds its tail and lets nothing new in.
 #include "OfflineGraph.h"
 
-#include "devices/SignalMeasures.h"
 #include "engine/ProgramRandom.h"
 #include "nodes/TzmDXTransReverb.h"
+#include "support/SignalMeasures.h"
 
 #include <gtest/gtest.h>
 

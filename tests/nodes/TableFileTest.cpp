@@ -158,9 +158,6 @@ namespace {
         node->SetzmDXFilename(Path("wave.wav"));
         MemoryStream saved;
         node->SaveToStream(saved);
-        int size = 0;
-        node->AddStreamSize(size);
-        EXPECT_EQ(size, saved.Size());
 
         auto* copy = new ProbedWindow(&form);
         saved.Seek(0);

@@ -151,9 +151,6 @@ namespace {
         saved->SetzmDXOffsetLevel(20000);
         MemoryStream s;
         saved->SaveToStream(s);
-        int size = 0;
-        saved->AddStreamSize(size);
-        ASSERT_EQ(size, static_cast<int>(s.Bytes().size()));
         const std::vector<std::uint8_t> tail(s.Bytes().end() - 16, s.Bytes().end());
         MemoryStream expected;
         for (std::int32_t v : { 4410, 8820, 22353, 20000 })

@@ -3,11 +3,11 @@
 // unchanged.
 #include "nodes/TzmDXAnalysePeak.h"
 #include "OfflineGraph.h"
-#include "devices/SignalMeasures.h"
 #include "engine/LevelFunctions.h"
 #include "engine/TDXMsg.h"
 #include "nodes/TzmDXAnalyseTrigger.h"
 #include "nodes/TzmDXAnalyseTriggerBuffer.h"
+#include "support/SignalMeasures.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 #include "OfflineGraph.h"
 #include "TableTestKit.h"
 
-#include "devices/SignalMeasures.h"
 #include "engine/MessageProbe.h"
 #include "engine/Stream.h"
 #include "engine/TzmDXMessager.h"
 #include "nodes/TzmDXTransDCO.h"
 #include "support/RecordingDialogs.h"
+#include "support/SignalMeasures.h"
 
 #include <gtest/gtest.h>
 
@@ -330,9 +330,6 @@ namespace {
     {
         MemoryStream s;
         dco.SaveToStream(s);
-        int size = 0;
-        dco.AddStreamSize(size);
-        EXPECT_EQ(size, static_cast<int>(s.Bytes().size()));
         return s.Bytes();
     }
 

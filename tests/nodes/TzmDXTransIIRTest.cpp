@@ -3,10 +3,10 @@
 #include "nodes/TzmDXTransIIR.h"
 
 #include "OfflineGraph.h"
-#include "devices/SignalMeasures.h"
 #include "engine/MessageProbe.h"
 #include "engine/Stream.h"
 #include "engine/TzmDXMessager.h"
+#include "support/SignalMeasures.h"
 
 #include <gtest/gtest.h>
 
@@ -211,9 +211,6 @@ namespace {
     {
         MemoryStream s;
         node.SaveToStream(s);
-        int size = 0;
-        node.AddStreamSize(size);
-        EXPECT_EQ(size, static_cast<int>(s.Bytes().size()));
         SheetBlock block { s.Bytes() };
         block.base.resize(block.base.size() - 17);
         EXPECT_EQ(s.Bytes(), block.Of(node.zmDXFrequency(), node.zmDXQ(), 0)) << "little-endian";

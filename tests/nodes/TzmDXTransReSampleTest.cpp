@@ -4,13 +4,13 @@
 #include "OfflineGraph.h"
 #include "TableTestKit.h"
 
-#include "devices/SignalMeasures.h"
 #include "engine/MessageProbe.h"
 #include "engine/Stream.h"
 #include "engine/TzmDXMessager.h"
 #include "nodes/TzmDXTransReSample.h"
 #include "soundfiles/TzmDXTransFileIn.h"
 #include "support/RecordingDialogs.h"
+#include "support/SignalMeasures.h"
 
 #include <gtest/gtest.h>
 
@@ -233,9 +233,6 @@ namespace {
         saved->SetzmDXReSample(0.625);
         MemoryStream s;
         saved->SaveToStream(s);
-        int size = 0;
-        saved->AddStreamSize(size);
-        EXPECT_EQ(size, static_cast<int>(s.Bytes().size()));
 
         auto* loaded = new TzmDXTransReSample(&form);
         loaded->SetzmDXSampleRateInput(22050);

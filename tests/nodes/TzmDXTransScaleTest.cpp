@@ -5,9 +5,9 @@
 #include "OfflineGraph.h"
 #include "TableTestKit.h"
 
-#include "devices/SignalMeasures.h"
 #include "engine/Stream.h"
 #include "nodes/TzmDXTransScale.h"
+#include "support/SignalMeasures.h"
 
 #include <gtest/gtest.h>
 
@@ -198,9 +198,6 @@ namespace {
         saved->SetzmDXMode(TDXScaleMode::stmLimit);
         MemoryStream s;
         saved->SaveToStream(s);
-        int size = 0;
-        saved->AddStreamSize(size);
-        EXPECT_EQ(size, static_cast<int>(s.Bytes().size()));
 
         MemoryStream base;
         (new TzmDXTransInput(&form))->SaveToStream(base);

@@ -3,13 +3,13 @@
 #include "nodes/TzmDXTransVol.h"
 
 #include "OfflineGraph.h"
-#include "devices/SignalMeasures.h"
 #include "engine/LevelFunctions.h"
 #include "engine/MessageProbe.h"
 #include "engine/Numbers.h"
 #include "engine/Stream.h"
 #include "engine/TestNodes.h"
 #include "engine/TzmDXMessager.h"
+#include "support/SignalMeasures.h"
 
 #include <gtest/gtest.h>
 
@@ -269,9 +269,6 @@ namespace {
     {
         MemoryStream s;
         a->SaveToStream(s);
-        int size = 0;
-        a->AddStreamSize(size);
-        EXPECT_EQ(size, static_cast<int>(s.Bytes().size()));
         std::vector<std::uint8_t> bytes = s.Bytes();
         const std::int32_t newVolume = 900;
         std::memcpy(bytes.data() + bytes.size() - 8, &newVolume, 4);

@@ -1,7 +1,7 @@
 #include "soundfiles/TzmDXAudioFileReader.h"
 
-#include "devices/SignalMeasures.h"
 #include "soundfiles/WaveFile.h"
+#include "support/SignalMeasures.h"
 #include "support/TestFolders.h"
 
 #include <gmock/gmock.h>

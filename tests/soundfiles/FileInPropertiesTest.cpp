@@ -1,9 +1,9 @@
 #include "soundfiles/TzmDXTransFileIn.h"
 
-#include "devices/SignalMeasures.h"
 #include "engine/ClassInfo.h"
 #include "soundfiles/FilePlayerKit.h"
 #include "soundfiles/SoundFileClasses.h"
+#include "support/SignalMeasures.h"
 
 #include <gtest/gtest.h>
 

@@ -53,9 +53,6 @@ namespace {
         file->SetzmDXPlay(true);
         MemoryStream block;
         file->SaveToStream(block);
-        int size = 0;
-        file->AddStreamSize(size);
-        EXPECT_EQ(size, block.Size());
 
         block.Seek(0);
         other->LoadFromStream(block, other->StreamVersion());

@@ -1,8 +1,8 @@
 #include "soundfiles/TzmDXTransFileIn.h"
 
-#include "devices/SignalMeasures.h"
 #include "engine/TzmDXTransChannel.h"
 #include "soundfiles/FilePlayerKit.h"
+#include "support/SignalMeasures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,5 @@
 #include "soundfiles/TzmDXTransFileOut.h"
 
-#include "devices/SignalMeasures.h"
 #include "devices/TzmDXRenderDevice.h"
 #include "engine/Stream.h"
 #include "engine/TzmDXOut.h"
@@ -9,6 +8,7 @@
 #include "soundfiles/WaveFile.h"
 #include "support/LanguageTables.h"
 #include "support/RecordingDialogs.h"
+#include "support/SignalMeasures.h"
 #include "support/TestFolders.h"
 
 #include <gmock/gmock.h>
@@ -644,9 +644,6 @@ namespace {
         recorder->SetzmDXRecordSamples(55125);
         MemoryStream saved;
         recorder->SaveToStream(saved);
-        int size = 0;
-        recorder->AddStreamSize(size);
-        EXPECT_EQ(size, saved.Size());
 
         auto* loaded = new TzmDXTransFileOut(&form);
         saved.Seek(0);

@@ -3,7 +3,7 @@
 // Usage: play_through_plugin PLUGIN.so SECONDS
 // Prints: "blocks N, sounding S, output peak P dBFS, slowest block T ms, tone at 441 Hz: yes|no".
 #include "bridge/plugin/Vst2TestHost.h"
-#include "devices/SignalMeasures.h"
+#include "support/SignalMeasures.h"
 
 #include <algorithm>
 #include <chrono>

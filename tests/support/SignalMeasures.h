@@ -1,6 +1,6 @@
 // What a listener hears in rendered or decoded samples: the level of one frequency (Goertzel),
-// RMS, level ratios in dB, peaks, silence, clicks (the largest step between neighbouring
-// samples); and a test sine.
+// the strongest frequency in a range, RMS, level ratios in dB, peaks, silence, clicks (the
+// largest step between neighbouring samples); and a test sine.
 // Thread: test thread.
 #pragma once
 
@@ -34,6 +34,33 @@ template <class Sample>
 double ToneAmplitude(const std::vector<Sample>& samples, double frequencyHz, double rate)
 {
     return ToneAmplitude(std::span<const Sample>(samples), frequencyHz, rate);
+}
+
+// The frequency between lowHz and highHz where the spectrum of samples peaks: a scan in steps of
+// stepHz, then one twenty times finer around the best step.
+template <class Sample>
+double PeakFrequency(
+    std::span<const Sample> samples, double rate, double lowHz, double highHz, double stepHz = 1.0)
+{
+    const auto best = [&](double from, double to, double step) {
+        double bestHz = from, bestLevel = -1.0;
+        for (double hz = from; hz <= to; hz += step) {
+            const double level = ToneAmplitude(samples, hz, rate);
+            if (level > bestLevel) {
+                bestLevel = level;
+                bestHz = hz;
+            }
+        }
+        return bestHz;
+    };
+    const double coarse = best(lowHz, highHz, stepHz);
+    return best(coarse - stepHz, coarse + stepHz, stepHz / 20.0);
+}
+template <class Sample>
+double PeakFrequency(const std::vector<Sample>& samples, double rate, double lowHz, double highHz,
+    double stepHz = 1.0)
+{
+    return PeakFrequency(std::span<const Sample>(samples), rate, lowHz, highHz, stepHz);
 }
 
 template <class Sample> double Rms(std::span<const Sample> samples)
