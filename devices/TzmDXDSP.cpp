@@ -2,6 +2,7 @@
 
 #include "devices/DXPollArithmetic.h"
 #include "engine/ClassInfoBuilder.h"
+#include "engine/EngineLimits.h"
 #include "engine/GuiDispatcher.h"
 #include "engine/SampleConversion.h"
 #include "engine/ThreadName.h"
@@ -127,7 +128,7 @@ void TzmDXDSP::SetzmDXSampleRate(TDXSampleRate rate)
 
 void TzmDXDSP::SetzmDXSampleCountDSP(TDXSampleCount count)
 {
-    Reconfigure(blockSize_, ClampSampleCount(count), true, false);
+    Reconfigure(blockSize_, ClampBlockSamples(count), true, false);
 }
 
 void TzmDXDSP::SetzmDXDeviceSampleCount(TDXSampleCount frames)

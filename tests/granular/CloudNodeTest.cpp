@@ -3,9 +3,9 @@
 #include "GrainTestKit.h"
 
 #include "devices/SignalMeasures.h"
+#include "engine/EngineLimits.h"
 #include "engine/ProgramRandom.h"
 #include "engine/Stream.h"
-#include "granular/GranularLimits.h"
 #include "granular/TzmDXTransCloud.h"
 
 #include <gtest/gtest.h>

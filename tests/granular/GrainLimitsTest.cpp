@@ -4,7 +4,7 @@
 #include "GrainTestKit.h"
 
 #include "devices/SignalMeasures.h"
-#include "granular/GranularLimits.h"
+#include "engine/EngineLimits.h"
 #include "granular/TzmDXTransGranulGrain.h"
 
 #include <gtest/gtest.h>
