@@ -125,14 +125,14 @@ namespace {
         ASSERT_EQ(bytes.find(stored, at + 1), std::string::npos) << "the length is not unique";
         bytes.replace(at, 4, std::string("\xFF\xFF\xFF\x7F", 4));
         WriteBytes(file, bytes);
+        form.Node<TzmDXTransDCO>("DCO2")->SetzmDXFrequency(220.0);
 
-        TfDSP loaded;
-        ASSERT_TRUE(loaded.LoadSheetFile(file.string()));
+        ASSERT_TRUE(form.LoadSheetFile(file.string()));
 
-        const auto* dco = loaded.Node<TzmDXTransDCO>("DCO1");
+        const auto* dco = form.Node<TzmDXTransDCO>("DCO1");
         EXPECT_EQ(dco->zmDXSampleCountTable(), kMaxTableSamples);
         EXPECT_EQ(dco->ActiveTable().length, kMaxTableSamples);
-        EXPECT_EQ(loaded.Node<TzmDXTransDCO>("DCO2")->zmDXFrequency(), 330.0)
+        EXPECT_EQ(form.Node<TzmDXTransDCO>("DCO2")->zmDXFrequency(), 330.0)
             << "the rest of the sheet loads too";
     }
 
