@@ -8,9 +8,9 @@
 #include "app/StopSignals.h"
 #include "app/TfAction.h"
 #include "devices/TzmDXRenderDevice.h"
+#include "engine/EngineLimits.h"
 #include "engine/QueuedGuiDispatcher.h"
 #include "engine/TzmDXTimer.h"
-#include "granular/GranularLimits.h"
 #include "granular/TzmDXTransGranulCustom.h"
 #include "soundfiles/TzmDXTransFileIn.h"
 

@@ -2,6 +2,7 @@
 
 #include "devices/AsioSampleConversion.h"
 #include "engine/ClassInfoBuilder.h"
+#include "engine/EngineLimits.h"
 #include "engine/GuiDispatcher.h"
 #include "engine/ThreadName.h"
 #include "platform/jack/JackLibraryBackend.h"
@@ -213,7 +214,8 @@ bool TzmDXASIO::DXInitIt()
         return false;
     const std::uint32_t frames = backend_->BufferSize();
     const std::uint32_t rate = backend_->SampleRate();
-    if (frames == 0 || rate == 0)
+    // A server block beyond kMaxBlockSamples would not fit the graph's buffers.
+    if (frames == 0 || frames > static_cast<std::uint32_t>(kMaxBlockSamples) || rate == 0)
         return false;
     blockSize_.store(ClampSampleCount(frames), std::memory_order_relaxed);
     // The server runs at its own rate: the device takes it rather than play at a wrong one.

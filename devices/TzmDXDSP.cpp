@@ -2,6 +2,7 @@
 
 #include "devices/DXPollArithmetic.h"
 #include "engine/ClassInfoBuilder.h"
+#include "engine/EngineLimits.h"
 #include "platform/alsa/AlsaPcmBackend.h"
 #include "support/Dialogs.h"
 #include "support/LanguageTables.h"
@@ -100,7 +101,7 @@ void TzmDXDSP::SetzmDXSampleRate(TDXSampleRate rate)
 
 void TzmDXDSP::SetzmDXSampleCountDSP(TDXSampleCount count)
 {
-    Reconfigure(blockSize_, ClampSampleCount(count), true, false);
+    Reconfigure(blockSize_, ClampBlockSamples(count), true, false);
 }
 
 void TzmDXDSP::SetzmDXDeviceSampleCount(TDXSampleCount frames)

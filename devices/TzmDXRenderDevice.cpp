@@ -1,6 +1,7 @@
 #include "devices/TzmDXRenderDevice.h"
 
 #include "engine/ClassInfoBuilder.h"
+#include "engine/EngineLimits.h"
 #include "engine/Numbers.h"
 #include "engine/ThreadName.h"
 #include "soundfiles/WaveFile.h"
@@ -60,7 +61,7 @@ void TzmDXRenderDevice::SetzmDXSampleRate(TDXSampleRate rate)
 
 void TzmDXRenderDevice::SetzmDXSampleCountDSP(TDXSampleCount count)
 {
-    count = ClampSampleCount(count);
+    count = ClampBlockSamples(count);
     if (count == blockSize_)
         return;
     const bool wasRunning = GetzmDXDSPOn();

@@ -48,6 +48,7 @@ public:
     virtual void SetzmDXSampleRate(TDXSampleRate rate) = 0;
     TDXSampleCount zmDXSampleCountDSP() const { return GetzmDXSampleCountDSP(); }
     virtual TDXSampleCount GetzmDXSampleCountDSP() const = 0;
+    // The block the device cycles; no device takes more than kMaxBlockSamples (EngineLimits.h).
     virtual void SetzmDXSampleCountDSP(TDXSampleCount count) = 0;
     // Copies count samples of capture channel into buffer (16-bit scale); delivered := false
     // when that channel has no data.

@@ -1,6 +1,7 @@
 #include "engine/TzmDXTrans.h"
 
 #include "engine/ClassInfoBuilder.h"
+#include "engine/EngineLimits.h"
 #include "engine/Numbers.h"
 #include "support/Dialogs.h"
 #include "support/LanguageTables.h"
@@ -45,7 +46,7 @@ TzmDXTrans::~TzmDXTrans() = default;
 // settings of a sheet: their setters announce no change.
 void TzmDXTrans::SetzmDXSampleCountDSP(TDXSampleCount count)
 {
-    count = ClampSampleCount(count);
+    count = ClampBlockSamples(count);
     if (buffer_ && count <= zmDXSampleCountDSP())
         return;
     if (Running())
@@ -58,7 +59,7 @@ void TzmDXTrans::ForceBufferSize(TDXSampleCount count)
 {
     if (Running())
         return;
-    SetBufferSize(ClampSampleCount(count));
+    SetBufferSize(ClampBlockSamples(count));
     PropagateSetting(3);
 }
 
@@ -131,9 +132,15 @@ std::unique_ptr<std::int32_t[]> TzmDXTrans::AllocateSamples(TDXSampleCount count
     return std::unique_ptr<std::int32_t[]>(new (std::nothrow) std::int32_t[count]);
 }
 
+void TzmDXTrans::ReportOutOfMemory()
+{
+    CurrentDialogs().ShowError(
+        OutOfMemoryText(), LangText("CDX_ErrorCaption"), EngineLanguageIndex());
+}
+
 void TzmDXTrans::SetBufferSize(TDXSampleCount count)
 {
-    count = ClampSampleCount(count);
+    count = ClampBlockSamples(count);
     const int old = AllocatedSamples();
     if (buffer_ && count == old)
         return;

@@ -6,6 +6,7 @@
 // thread (may allocate).
 #pragma once
 
+#include "engine/AudioHandover.h"
 #include "engine/PropertyTypes.h"
 #include "engine/TzmDXComponent.h"
 #include "engine/TzmDXTangleLink.h"
@@ -15,6 +16,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 
 namespace nd {
 
@@ -41,7 +43,7 @@ public:
     void SetzmDXOutputReady(bool ready) { outputReady_.store(ready, std::memory_order_relaxed); }
     TDXSampleCount zmDXSampleCountDSP() const { return size_.load(std::memory_order_relaxed); }
     // Grows the buffer and spreads the size upstream; smaller sizes, and any size while running,
-    // are ignored.
+    // are ignored. Sizes are held within 16 .. kMaxBlockSamples (EngineLimits.h).
     void SetzmDXSampleCountDSP(TDXSampleCount count);
     TDXSampleRate zmDXSampleRate() const { return rate_.load(std::memory_order_relaxed); }
     void SetzmDXSampleRate(TDXSampleRate rate);
@@ -147,6 +149,19 @@ public:
 protected:
     // Where a node's sample memory comes from; nil when there is none to be had.
     virtual std::unique_ptr<std::int32_t[]> AllocateSamples(TDXSampleCount count);
+    // Tells the user that memory for a table, ring or line ran out (GUI thread).
+    static void ReportOutOfMemory();
+    // The audio side of a deferred hand-over (deferred change flag): swaps the offered object in
+    // through swapIn (see AudioHandover::TakeOffered) and, when the offer must wait for room,
+    // asks for flag again at the next cycle.
+    template <class T, class SwapIn>
+    HandoverTurn SwapInOffered(AudioHandover<T>& handover, int flag, SwapIn&& swapIn) noexcept
+    {
+        const HandoverTurn turn = handover.TakeOffered(!Running(), std::forward<SwapIn>(swapIn));
+        if (turn == HandoverTurn::Waiting)
+            RequestChanges(flag);
+        return turn;
+    }
 
     bool LastToggle() const { return lastToggle_; }
     void SetLastToggle(bool toggle) { lastToggle_ = toggle; }

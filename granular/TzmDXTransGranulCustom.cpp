@@ -216,9 +216,8 @@ void TzmDXTransGranulCustom::UpdateRingSize(
     if (reach <= zmDXSampleCountBuffer())
         return;
     const std::int64_t step = 4 * static_cast<std::int64_t>(zmDXSampleRate());
-    const std::int64_t longest
-        = std::min<std::int64_t>(TruncToInt64(kMaxRingSeconds * rate), kInt32Max);
-    const std::int64_t length = std::min((reach / step + 1) * step, longest);
+    const std::int64_t length
+        = std::min<std::int64_t>((reach / step + 1) * step, RingSamplesLimit(zmDXSampleRate()));
     if (length <= zmDXSampleCountBuffer())
         return;
     resizingRing_ = true;

@@ -12,9 +12,9 @@
 // (lock-free, no allocation), or on the GUI thread while stopped.
 #pragma once
 
+#include "engine/EngineLimits.h"
 #include "engine/SpscRing.h"
 #include "granular/GrainPool.h"
-#include "granular/GranularLimits.h"
 #include "granular/TDXGrainBlock.h"
 #include "granular/TDXGrainParams.h"
 #include "granular/TzmDXTransGranulGenerator.h"
@@ -91,7 +91,7 @@ public:
     void ClearGrains() noexcept;
     // Sizes the ring for the largest values the grain parameters can reach (speeds as factors,
     // times in seconds): the ring grows, in steps of four seconds, to hold what a grain reads
-    // during its whole life while recording moves on. Never beyond kMaxRingSeconds.
+    // during its whole life while recording moves on. Never beyond RingSamplesLimit.
     void UpdateRingSize(
         double maxSweep, double maxSpeed, double maxDelaySeconds, double maxLengthSeconds);
 

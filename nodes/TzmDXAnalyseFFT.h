@@ -3,6 +3,7 @@
 // Thread: GUI; may allocate. The audio thread never touches the frame.
 #pragma once
 
+#include "engine/EngineLimits.h"
 #include "nodes/TzmDXTransTableWindow.h"
 
 #include <array>
@@ -18,7 +19,7 @@ class TzmDXAnalyseFFT : public TzmDXTransTableWindow {
     ND_COMPONENT_CLASS
 public:
     // The most entries a frame may have; larger sizes are refused.
-    static constexpr std::int32_t kMaxFrameSize = 1 << 20;
+    static constexpr std::int32_t kMaxFrameSize = kMaxFftFrameSize;
 
     explicit TzmDXAnalyseFFT(Component* owner);
 

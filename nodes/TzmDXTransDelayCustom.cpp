@@ -1,9 +1,8 @@
 #include "nodes/TzmDXTransDelayCustom.h"
 
 #include "engine/ClassInfoBuilder.h"
+#include "engine/EngineLimits.h"
 #include "engine/StreamPrimitives.h"
-#include "support/Dialogs.h"
-#include "support/LanguageTables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,23 +31,26 @@ TzmDXTransDelayCustom::~TzmDXTransDelayCustom() = default;
 
 void TzmDXTransDelayCustom::SetzmDXSampleCountBuffer(TDXSampleCount count)
 {
-    count = ClampSampleCount(count);
+    count = ClampRingSamples(count, zmDXSampleRate());
     if (count == zmDXSampleCountBuffer())
         return;
     BeforeChange();
     if (count > ringPlanned_) {
-        ringHandover_.Reclaim();
-        auto ring = std::make_unique<DelayRing>();
-        ring->samples = AllocateSamples(count);
-        if (ring->samples) {
-            std::fill_n(ring->samples.get(), count, 0);
-            ring->length = count;
-            ringHandover_.Offer(std::move(ring));
+        const bool offered = ringHandover_.OfferBuilt([this, count] {
+            std::unique_ptr<DelayRing> ring;
+            if (std::unique_ptr<std::int32_t[]> samples = AllocateSamples(count)) {
+                std::fill_n(samples.get(), count, 0);
+                ring = std::make_unique<DelayRing>();
+                ring->samples = std::move(samples);
+                ring->length = count;
+            }
+            return ring;
+        });
+        if (offered) {
             ringPlanned_ = count;
         } else {
             // The ring in use stays, and with it what it recorded.
-            CurrentDialogs().ShowError(
-                LangText("CDX_OutOfMemory"), LangText("CDX_ErrorCaption"), EngineLanguageIndex());
+            ReportOutOfMemory();
             count = ringPlanned_;
         }
     }
@@ -106,20 +108,14 @@ void TzmDXTransDelayCustom::ApplyChanges(TDXPending pending)
 
 void TzmDXTransDelayCustom::SwitchToOfferedRing() noexcept
 {
-    if (!Running())
-        ringHandover_.Reclaim(); // stopped: this is the GUI thread, which may free
-    DelayRing* next = ringHandover_.Take();
-    if (!next) {
-        if (ringHandover_.HasOffer())
-            RequestChanges(kRingSwitchFlag); // no room yet to hand the old ring back: next cycle
-        return;
-    }
-    GrowRingContent(ring_->Samples(), next->Samples(), line_.WritePosition());
-    DelayRing* old = ring_.release();
-    ring_.reset(next);
-    line_.Attach(ring_->Samples());
-    ringLength_.store(ring_->length, std::memory_order_release);
-    ringHandover_.Retire(old);
+    SwapInOffered(ringHandover_, kRingSwitchFlag, [this](DelayRing* next) {
+        GrowRingContent(ring_->Samples(), next->Samples(), line_.WritePosition());
+        DelayRing* old = ring_.release();
+        ring_.reset(next);
+        line_.Attach(ring_->Samples());
+        ringLength_.store(ring_->length, std::memory_order_release);
+        return old;
+    });
 }
 
 void TzmDXTransDelayCustom::Process(const std::int32_t* input, TDXBlocks, int count)

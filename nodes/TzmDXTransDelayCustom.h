@@ -7,7 +7,7 @@
 // allocation), on the GUI thread while stopped.
 #pragma once
 
-#include "nodes/AudioHandover.h"
+#include "engine/AudioHandover.h"
 #include "nodes/DelayLine.h"
 #include "nodes/DelayRing.h"
 #include "nodes/TzmDXTransTableWindow.h"
@@ -29,8 +29,10 @@ public:
     ~TzmDXTransDelayCustom() override;
 
     // Published by the node classes (PublishRingProperties in NodeProperties.h).
-    // The ring length asked for; setting it grows the ring when it is larger than the ring
-    // (undoable). Without memory for it, it falls back to the length of the ring.
+    // The ring length asked for, held within 16 .. RingSamplesLimit(zmDXSampleRate)
+    // (EngineLimits.h: 180 s at the node's rate, 180 s at 192 kHz at most); setting it grows the
+    // ring when it is larger than the ring (undoable). Without memory for it, it falls back to
+    // the length of the ring.
     TDXSampleCount zmDXSampleCountBuffer() const
     {
         return bufferCount_.load(std::memory_order_relaxed);

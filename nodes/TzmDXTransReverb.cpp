@@ -1,11 +1,11 @@
 #include "nodes/TzmDXTransReverb.h"
 
+#include "engine/EngineLimits.h"
 #include "engine/MessagerLinkProperties.h"
 #include "engine/StreamPrimitives.h"
 #include "nodes/MorphProperties.h"
-#include "support/Dialogs.h"
-#include "support/LanguageTables.h"
 
+#include <algorithm>
 #include <new>
 
 namespace nd {
@@ -66,16 +66,19 @@ void TzmDXTransReverb::SetzmDXBufferincrease(std::int32_t increase)
 {
     if (increase < 0)
         return;
+    increase = std::min(increase, kMaxReverbIncrease);
     if (increase > increasePlanned_) {
-        handover_.Reclaim();
-        auto lines = std::make_unique<ReverbKernel>();
-        if (lines->Allocate(increase)) {
-            handover_.Offer(std::move(lines));
+        const bool offered = handover_.OfferBuilt([increase] {
+            auto lines = std::make_unique<ReverbKernel>();
+            if (!lines->Allocate(increase))
+                lines.reset();
+            return lines;
+        });
+        if (offered) {
             increasePlanned_ = increase;
         } else {
             // The lines in use stay; they are resized within the memory they have.
-            CurrentDialogs().ShowError(
-                LangText("CDX_OutOfMemory"), LangText("CDX_ErrorCaption"), EngineLanguageIndex());
+            ReportOutOfMemory();
             increase = increasePlanned_;
         }
     }
@@ -100,18 +103,14 @@ void TzmDXTransReverb::ApplyChanges(TDXPending pending)
 
 void TzmDXTransReverb::SwitchToOfferedLines() noexcept
 {
-    if (!Running())
-        handover_.Reclaim(); // stopped: this is the GUI thread, which may free
-    if (ReverbKernel* next = handover_.Take()) {
+    const HandoverTurn turn = SwapInOffered(handover_, kResizeFlag, [this](ReverbKernel* next) {
         next->TakeStateFrom(*kernel_);
         ReverbKernel* old = kernel_.release();
         kernel_.reset(next);
-        handover_.Retire(old);
-    } else if (handover_.HasOffer()) {
-        RequestChanges(kResizeFlag); // no room yet to hand the old lines back: next cycle
-        return;
-    }
-    kernel_->Resize(zmDXBufferincrease());
+        return old;
+    });
+    if (turn != HandoverTurn::Waiting) // else the size waits for its lines
+        kernel_->Resize(zmDXBufferincrease());
 }
 
 void TzmDXTransReverb::Process(const std::int32_t* input, TDXBlocks, int count)

@@ -7,8 +7,8 @@
 // allocation), on the GUI thread while stopped.
 #pragma once
 
+#include "engine/AudioHandover.h"
 #include "engine/TzmDXTransInput.h"
-#include "nodes/AudioHandover.h"
 #include "nodes/ReverbKernel.h"
 
 #include <atomic>
@@ -33,8 +33,9 @@ public:
     // 0 .. 1, the same rules; sends under zmDXDampMessage.
     double zmDXDamp() const { return damp_.load(std::memory_order_relaxed); }
     void SetzmDXDamp(double damp);
-    // Samples added to every line's length; negative values are ignored. Clears the tail at the
-    // next cycle. Not undoable and not stored in sheets.
+    // Samples added to every line's length; negative values are ignored, values above
+    // kMaxReverbIncrease (EngineLimits.h) held at it. Clears the tail at the next cycle. Not
+    // undoable and not stored in sheets.
     std::int32_t zmDXBufferincrease() const { return increase_.load(std::memory_order_relaxed); }
     void SetzmDXBufferincrease(std::int32_t increase);
     std::string zmDXRoomSizeMessage() const { return roomSizeMessage_.Str(); }

@@ -61,9 +61,11 @@ void TzmDXTransScale::SetzmDXMode(TDXScaleMode mode)
 
 void TzmDXTransScale::RequestReread()
 {
-    handover_.Reclaim();
     const std::vector<CurvePoint> levels = points_.Levels();
-    handover_.Offer(std::make_unique<TransferCurve>(levels));
+    if (!handover_.OfferBuilt([&levels] { return std::make_unique<TransferCurve>(levels); })) {
+        ReportOutOfMemory(); // the curve in use stays
+        return;
+    }
     RequestChanges(kRereadFlag);
     if (!Running())
         handover_.Reclaim();
@@ -128,14 +130,11 @@ void TzmDXTransScale::ApplyChanges(TDXPending pending)
 
 void TzmDXTransScale::SwitchToOfferedCurve() noexcept
 {
-    TransferCurve* next = handover_.Take();
-    if (!next) {
-        if (handover_.HasOffer())
-            RequestChanges(kRereadFlag); // no room yet to hand the old curve back: next cycle
-        return;
-    }
-    handover_.Retire(curve_);
-    curve_ = next;
+    SwapInOffered(handover_, kRereadFlag, [this](TransferCurve* next) {
+        TransferCurve* old = curve_;
+        curve_ = next;
+        return old;
+    });
 }
 
 int TzmDXTransScale::InputMode() const

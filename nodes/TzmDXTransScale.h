@@ -8,8 +8,8 @@
 // (lock-free, no allocation), on the GUI thread while stopped.
 #pragma once
 
+#include "engine/AudioHandover.h"
 #include "engine/TzmDXTransInput.h"
-#include "nodes/AudioHandover.h"
 #include "nodes/ScaleKernel.h"
 #include "nodes/TransferCurve.h"
 #include "nodes/TzmDXScalePoints.h"

@@ -1,6 +1,7 @@
 #include "nodes/TzmDXTransTable.h"
 
 #include "engine/ClassInfoBuilder.h"
+#include "engine/EngineLimits.h"
 #include "engine/SheetDescribing.h"
 #include "engine/StreamPrimitives.h"
 #include "nodes/WaveTableFile.h"
@@ -54,7 +55,7 @@ TzmDXTransTable::~TzmDXTransTable()
 
 void TzmDXTransTable::SetzmDXSampleCountTable(TDXSampleCount count)
 {
-    if (ChangeValue(tableLength_, ClampSampleCount(count)))
+    if (ChangeValue(tableLength_, ClampTableSamples(count)))
         RequestRebuild();
 }
 
@@ -100,14 +101,8 @@ std::unique_ptr<TableSlot> TzmDXTransTable::AllocateSlot(TDXSampleCount count)
 {
     auto slot = std::make_unique<TableSlot>();
     slot->data = AllocateSamples(count);
-    if (!slot->data) {
-        ShowEngineError("CDX_OutOfMemory");
-        count = kMinSampleCount;
-        slot->data = AllocateSamples(count);
-        if (!slot->data)
-            return nullptr;
-        tableLength_ = count;
-    }
+    if (!slot->data)
+        return nullptr;
     slot->length = count;
     std::fill_n(slot->data.get(), count, 0);
     return slot;
@@ -126,10 +121,12 @@ std::unique_ptr<TableSlot> TzmDXTransTable::LoadFileTable()
     case WaveTableCheck::Ok:
         break;
     }
-    // A table has at least 16 entries: a shorter file is padded with silence.
-    tableLength_ = ClampSampleCount(info.FrameCount);
-    std::unique_ptr<TableSlot> slot = AllocateSlot(tableLength_);
-    if (slot) {
+    // A table has at least 16 entries: a shorter file is padded with silence; a longer one than
+    // kMaxTableSamples is cut.
+    std::unique_ptr<TableSlot> slot = AllocateSlot(ClampTableSamples(info.FrameCount));
+    if (!slot) {
+        ReportOutOfMemory();
+    } else {
         slot->FromFile = 1;
         slot->sampleRate = ClampSampleRate(info.Format.SampleRate);
         try {
@@ -145,18 +142,24 @@ std::unique_ptr<TableSlot> TzmDXTransTable::LoadFileTable()
 
 void TzmDXTransTable::RequestRebuild()
 {
-    handover_.Reclaim();
-    std::unique_ptr<TableSlot> next;
-    if (!fileName_.empty()) {
-        next = LoadFileTable();
-    } else {
-        next = AllocateSlot(tableLength_);
-        if (next)
+    TDXSampleCount builtLength = plannedLength_;
+    const bool offered = handover_.OfferBuilt([this, &builtLength] {
+        std::unique_ptr<TableSlot> next;
+        if (!fileName_.empty()) {
+            next = LoadFileTable();
+        } else if ((next = AllocateSlot(tableLength_))) {
             BuildTable(*next);
-    }
-    if (!next)
-        return; // the table in use stays
-    handover_.Offer(std::move(next));
+        } else {
+            ReportOutOfMemory();
+        }
+        if (next)
+            builtLength = next->length;
+        return next;
+    });
+    // Without a new table the one in use stays, and the length says how long it is.
+    tableLength_ = plannedLength_ = builtLength;
+    if (!offered)
+        return;
     RequestChanges(kTableSwitchFlag);
     if (!Running())
         FinishSwitches();
@@ -177,21 +180,20 @@ void TzmDXTransTable::ApplyChanges(TDXPending pending)
 
 void TzmDXTransTable::SwitchToOfferedTable() noexcept
 {
-    if (!Running())
-        handover_.Reclaim(); // stopped: this is the GUI thread, which may free
-    TableSlot* next = handover_.Take();
-    if (!next) {
-        if (handover_.HasOffer())
-            RequestChanges(
-                kTableSwitchFlag); // no room yet to hand the replaced table back: next cycle
-        return;
-    }
     const int active = activeSlot_.load(std::memory_order_relaxed);
     const TableSlot* current = slots_[active].load(std::memory_order_relaxed);
-    TableSlot* replaced = slots_[1 - active].load(std::memory_order_relaxed);
-    slots_[1 - active].store(next, std::memory_order_release);
-    activeSlot_.store(1 - active, std::memory_order_release);
-    handover_.Retire(replaced);
+    const TableSlot* next = nullptr;
+    // The new table goes into the other slot; the one it replaces is two tables old, so no
+    // reader of the previous cycle still holds it.
+    const HandoverTurn turn = SwapInOffered(handover_, kTableSwitchFlag, [&](TableSlot* offered) {
+        next = offered;
+        TableSlot* replaced = slots_[1 - active].load(std::memory_order_relaxed);
+        slots_[1 - active].store(offered, std::memory_order_release);
+        activeSlot_.store(1 - active, std::memory_order_release);
+        return replaced;
+    });
+    if (turn != HandoverTurn::Swapped)
+        return;
     if (current->length != next->length || current->sampleRate != next->sampleRate)
         TableResized();
     refreshDue_.store(true, std::memory_order_release);

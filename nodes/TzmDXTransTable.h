@@ -7,9 +7,10 @@
 // the node runs (lock-free, no allocation), on the GUI thread while it is stopped.
 #pragma once
 
+#include "engine/AudioHandover.h"
+#include "engine/EngineLimits.h"
 #include "engine/TDXErrorProc.h"
 #include "engine/TzmDXTransMultiChannel.h"
-#include "nodes/AudioHandover.h"
 #include "nodes/TableSlot.h"
 
 #include <atomic>
@@ -30,12 +31,14 @@ public:
 
     // Published by the node classes that use them (PublishTableProperties in NodeProperties.h).
     TDXSampleCount zmDXSampleCountTable() const { return tableLength_; }
-    // Requests a rebuild at the new length (undoable).
+    // Requests a rebuild at the new length, held within 16 .. kMaxTableSamples (EngineLimits.h)
+    // (undoable). Without memory for it the table in use stays and the length reads back its
+    // length.
     void SetzmDXSampleCountTable(TDXSampleCount count);
     const std::string& zmDXFilename() const { return fileName_; }
     // Empty clears the name; any other name must be a mono 16-bit wave file with at least one
     // frame, else the error is reported and the name cleared. A valid file is loaded as the
-    // table (undoable).
+    // table, its first kMaxTableSamples frames at most (undoable).
     void SetzmDXFilename(const std::string& name);
     const std::string& zmDXAlternativePath() const { return alternativePath_; }
     // ";"-separated folders searched for a table file by its name.
@@ -83,11 +86,10 @@ protected:
     // Forgets the file name without a change event or a rebuild (the caller does both).
     void ClearFilename() { fileName_.clear(); }
     // Sets the length without a rebuild or a change event (constructors of derived classes).
-    void InitTableLength(TDXSampleCount count) { tableLength_ = ClampSampleCount(count); }
+    void InitTableLength(TDXSampleCount count) { tableLength_ = ClampTableSamples(count); }
 
 private:
-    // A zeroed slot of count entries; 16 entries (and the out-of-memory text) when there is no
-    // memory for count, nil when there is none even for that.
+    // A zeroed slot of count entries; nil when there is no memory for it.
     std::unique_ptr<TableSlot> AllocateSlot(TDXSampleCount count);
     // The table from the file, or nil when it cannot be read now.
     std::unique_ptr<TableSlot> LoadFileTable();
@@ -96,6 +98,7 @@ private:
     void FinishSwitches();
 
     TDXSampleCount tableLength_ = kMinSampleCount;
+    TDXSampleCount plannedLength_ = kMinSampleCount; // the table in use once every offer is taken
     std::string fileName_;
     std::string alternativePath_;
     TDXMsgString messageTableRefresh_ = "M_Refresh";

@@ -1,6 +1,7 @@
 #include "soundfiles/TzmDXTransFileIn.h"
 
 #include "engine/ClassInfoBuilder.h"
+#include "engine/EngineLimits.h"
 #include "engine/LevelFunctions.h"
 #include "engine/MessagerLinkProperties.h"
 #include "engine/SheetDescribing.h"
@@ -220,7 +221,8 @@ void TzmDXTransFileIn::SetzmDXAlternativePath(const std::string& path)
 
 void TzmDXTransFileIn::SetzmDXLoopBufferSampleCount(TDXSampleCount frames)
 {
-    if (!ChangeValue(loopBufferFrames_, ClampSampleCount(frames)))
+    if (!ChangeValue(loopBufferFrames_,
+            std::clamp<TDXSampleCount>(frames, kMinSampleCount, kMaxLoopBufferFrames)))
         return;
     for (const auto& r : readers_)
         r->UpdateLoopBuffer();

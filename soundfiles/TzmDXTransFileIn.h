@@ -82,6 +82,8 @@ public:
     void SetzmDXMaxFades(std::uint8_t count);
     std::string zmDXAlternativePath() const { return alternativePath_; }
     void SetzmDXAlternativePath(const std::string& path);
+    // A looping window shorter than this many frames is played from memory; held within
+    // 16 .. kMaxLoopBufferFrames (EngineLimits.h).
     TDXSampleCount zmDXLoopBufferSampleCount() const { return loopBufferFrames_; }
     void SetzmDXLoopBufferSampleCount(TDXSampleCount frames);
 

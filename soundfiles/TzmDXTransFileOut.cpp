@@ -1,6 +1,7 @@
 #include "soundfiles/TzmDXTransFileOut.h"
 
 #include "engine/ClassInfoBuilder.h"
+#include "engine/EngineLimits.h"
 #include "engine/LevelFunctions.h"
 #include "engine/Numbers.h"
 #include "engine/StreamPrimitives.h"
@@ -393,7 +394,10 @@ bool TzmDXTransFileOut::StartRecording()
             target = std::make_unique<WaveRecordingTarget>(
                 std::move(info), shift8Bit_, kWriteChunkFrames);
         }
-        const int ringFrames = std::max(rate * kRingSeconds, zmDXSampleCountDSP() * 4);
+        // Computed wide: a rate from a sheet may be far beyond any sound card's.
+        const int ringFrames = static_cast<int>(std::max<std::int64_t>(
+            std::min<std::int64_t>(std::int64_t { rate } * kRingSeconds, kMaxRingSamples),
+            zmDXSampleCountDSP() * 4));
         auto writer = std::make_unique<RecordingWriter>(
             std::move(target), channels, ringFrames, frameLimit);
         writer->Start();

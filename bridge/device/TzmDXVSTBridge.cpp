@@ -1,6 +1,7 @@
 #include "bridge/device/TzmDXVSTBridge.h"
 
 #include "engine/ClassInfoBuilder.h"
+#include "engine/EngineLimits.h"
 #include "engine/GuiDispatcher.h"
 #include "engine/SynchronisedCall.h"
 #include "engine/ThreadName.h"
@@ -105,7 +106,7 @@ TDXSampleCount TzmDXVSTBridge::GetzmDXSampleCountDSP() const
 
 void TzmDXVSTBridge::SetzmDXSampleCountDSP(TDXSampleCount count)
 {
-    blockSize_.store(count, std::memory_order_relaxed);
+    blockSize_.store(std::min(count, kMaxBlockSamples), std::memory_order_relaxed);
     ReformatGraph();
 }
 

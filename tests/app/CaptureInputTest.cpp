@@ -3,9 +3,9 @@
 #include "app/CommandLine.h"
 #include "app/RenderCommand.h"
 
-#include "devices/SignalMeasures.h"
 #include "soundfiles/WaveBytes.h"
 #include "soundfiles/WaveFile.h"
+#include "support/SignalMeasures.h"
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // ring it sizes from them, the group actions and its sheet block; and how it sounds.
 #include "GrainTestKit.h"
 
+#include "engine/EngineLimits.h"
 #include "engine/ProgramRandom.h"
 #include "engine/Stream.h"
-#include "granular/GranularLimits.h"
 #include "granular/TzmDXTransCloud.h"
 #include "support/SignalMeasures.h"
 

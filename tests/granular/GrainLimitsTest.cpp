@@ -3,7 +3,7 @@
 // pan law and overlap compensation.
 #include "GrainTestKit.h"
 
-#include "granular/GranularLimits.h"
+#include "engine/EngineLimits.h"
 #include "granular/TzmDXTransGranulGrain.h"
 #include "support/SignalMeasures.h"
 

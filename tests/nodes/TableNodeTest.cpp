@@ -138,17 +138,18 @@ namespace {
         EXPECT_EQ(node->rebuilt, 1);
     }
 
-    TEST_F(WindowFixture, withoutMemoryForTheLengthTheTableFallsBackToSixteenEntriesAndSaysSo)
+    TEST_F(WindowFixture, withoutMemoryForTheLengthTheTableInUseStaysAndSaysSo)
     {
         ScopedDataFolders folders;
         WriteEnglishTexts(folders);
         RecordingDialogs dialogs;
+        node->SetzmDXSampleCountTable(64);
         node->failAbove = 1000;
 
         node->SetzmDXSampleCountTable(5000);
 
-        EXPECT_EQ(node->zmDXSampleCountTable(), 16);
-        EXPECT_EQ(Contents(node->ActiveTable()), Expected(TDXWindowingtype::grwHanning, 16, 32767));
+        EXPECT_EQ(node->zmDXSampleCountTable(), 64);
+        EXPECT_EQ(Contents(node->ActiveTable()), Expected(TDXWindowingtype::grwHanning, 64, 32767));
         ASSERT_EQ(dialogs.calls.size(), 1u);
         EXPECT_EQ(dialogs.calls[0].text, kOutOfMemoryText);
         EXPECT_EQ(dialogs.calls[0].title, kErrorCaption);
