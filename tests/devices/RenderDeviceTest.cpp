@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 namespace nd {
-namespace {
+namespace render_device_test {
 
     // Sample n of the whole render is n * 100 - 50000: it crosses both clipping limits.
     class RampSource : public TzmDXTrans {
@@ -262,5 +262,5 @@ namespace {
         }
     }
 
-} // namespace
+} // namespace render_device_test
 } // namespace nd
