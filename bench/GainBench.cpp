@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace nd {
-namespace {
+namespace gain_bench {
 
     std::vector<std::int32_t> Signal(std::size_t n)
     {
@@ -43,5 +43,5 @@ namespace {
     }
     BENCHMARK(PanCrossfadeBlock)->Arg(256);
 
-} // namespace
+} // namespace gain_bench
 } // namespace nd

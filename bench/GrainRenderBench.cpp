@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace {
+namespace grain_render_bench {
 
 constexpr int kRate = 44100;
 constexpr int kBlock = 256;
@@ -230,4 +230,4 @@ BENCHMARK(CloudWorkload)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicr
 BENCHMARK(CloudWorkload)->Name("CloudWorkloadProfile")->Arg(10000)->Iterations(50);
 BENCHMARK(CloudWorkload)->Name("CloudWorkloadProfile")->Arg(10000)->Iterations(250);
 
-} // namespace
+} // namespace grain_render_bench

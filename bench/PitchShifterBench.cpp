@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace {
+namespace pitch_shifter_bench {
 
 constexpr int kRingLength = 2205;
 constexpr int kBlock = 256;
@@ -60,4 +60,4 @@ void PitchGlidingSpeed(benchmark::State& state)
 }
 BENCHMARK(PitchGlidingSpeed);
 
-} // namespace
+} // namespace pitch_shifter_bench

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace {
+namespace reverb_bench {
 
 constexpr int kBlock = 256;
 
@@ -31,4 +31,4 @@ void ReverbBlock(benchmark::State& state, double room)
 BENCHMARK_CAPTURE(ReverbBlock, room05, 0.5);
 BENCHMARK_CAPTURE(ReverbBlock, frozen, 1.0);
 
-} // namespace
+} // namespace reverb_bench

@@ -201,7 +201,7 @@ std::vector<std::int32_t> TzmDXRenderDevice::OutputChannel(int channel) const
 
 namespace {
 
-    std::runtime_error WaveFailure(const std::string& path, const TWaveFileInfo& info)
+    std::runtime_error CaptureWaveFailure(const std::string& path, const TWaveFileInfo& info)
     {
         return std::runtime_error(WaveErrorMessage(info.ErrorCode, path));
     }
@@ -240,7 +240,7 @@ void TzmDXRenderDevice::LoadCaptureWave(const std::string& path)
         throw std::runtime_error(path + ": " + problem);
     TWaveFileInfo info;
     if (!WaveOpenForRead(path, info, WaveSampleFormats::PcmOrFloat))
-        throw WaveFailure(path, info);
+        throw CaptureWaveFailure(path, info);
     const int channels = info.Format.Channels;
     const int bytesPerSample = info.Format.BitsPerSample / 8;
     if (channels <= 0 || bytesPerSample <= 0

@@ -1,5 +1,7 @@
 #include "engine/ClassInfo.h"
 
+#include "support/TextCase.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -9,15 +11,6 @@
 
 namespace nd {
 namespace {
-
-    bool EqualsNoCase(std::string_view a, std::string_view b)
-    {
-        return a.size() == b.size()
-            && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-                   return std::tolower(static_cast<unsigned char>(x))
-                       == std::tolower(static_cast<unsigned char>(y));
-               });
-    }
 
     std::map<std::string, const ClassInfo*, std::less<>>& Classes()
     {

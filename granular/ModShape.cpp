@@ -22,7 +22,7 @@ namespace {
 
     double Saw(double theta) noexcept { return FMod(kTwoPi, theta) / kPi - 1.0; }
 
-    double Rect(double theta) noexcept { return FMod(kTwoPi, theta) <= kPi ? -1.0 : 1.0; }
+    double Square(double theta) noexcept { return FMod(kTwoPi, theta) <= kPi ? -1.0 : 1.0; }
 
     // A control at its top stays at the top instead of wrapping to 0.
     double Manual(double value, double phase) noexcept
@@ -46,7 +46,7 @@ namespace {
         case gcmSawUp:
             return 1.0 - Saw(theta);
         case gcmRect:
-            return Rect(theta) + 1.0;
+            return Square(theta) + 1.0;
         case gcmRandom:
             return sources.random.RandomFloat(1.0) * 2.0 - 1.0 + 1.0;
         case gcmRandomLine:

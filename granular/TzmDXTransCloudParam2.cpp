@@ -8,7 +8,7 @@ namespace nd {
 
 namespace {
 
-    constexpr double kPhaseLimit = 0.5;
+    constexpr double kCloudPhaseLimit = 0.5;
 
     constexpr double kOffsetTolerance = 0.001;
     constexpr double kCloudDepthTolerance = 0.001;
@@ -35,7 +35,7 @@ void TzmDXTransCloudParam2::SetCloudDepth(double depth)
 
 void TzmDXTransCloudParam2::SetCloudPhase(double cycles)
 {
-    ChangeDouble(cloudPhase_, cycles, -kPhaseLimit, kPhaseLimit, messageCloudPhase_);
+    ChangeDouble(cloudPhase_, cycles, -kCloudPhaseLimit, kCloudPhaseLimit, messageCloudPhase_);
 }
 
 void TzmDXTransCloudParam2::SetMessageOffset(const std::string& name)

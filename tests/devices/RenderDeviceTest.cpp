@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 namespace nd {
-namespace {
+namespace render_device_test {
 
     // Sample n of the whole render is n * 100 - 50000: it crosses both clipping limits.
     class RampSource : public TzmDXTrans {
@@ -257,5 +257,5 @@ namespace {
         }
     }
 
-} // namespace
+} // namespace render_device_test
 } // namespace nd

@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace nd::test {
-namespace {
+namespace node_buffer_test {
 
     // A node whose memory runs out above a given size.
     class ScarceNode : public CounterSource {
@@ -124,5 +124,5 @@ namespace {
         EXPECT_EQ(Contents(*node), std::vector<std::int32_t>(16, 0));
     }
 
-} // namespace
+} // namespace node_buffer_test
 } // namespace nd::test

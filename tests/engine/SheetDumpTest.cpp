@@ -18,7 +18,7 @@ using ::testing::Not;
 
 namespace {
 
-    SheetBytes Start() { return SheetBytes().Banner().Identify("Nimbulo-Dovo 3.12 FILE"); }
+    SheetBytes SheetStart() { return SheetBytes().Banner().Identify("Nimbulo-Dovo 3.12 FILE"); }
 
     // A list whose members are test components "File1" and "A", with readers for both
     // application blocks.
@@ -54,7 +54,7 @@ TEST(SheetDump, describesEveryBlockAndTheValuesOfKnownClasses)
     DumpedList d;
     const std::string data = TestComponentData("File1", 10, 10.5, "x");
     const std::string text = d.Dump(
-        Start()
+        SheetStart()
             .Event(true, "Nimbulo-Dovo 3.12 EVENT", "1234")
             .Component("TzmTestComponent", "File1", data, 3)
             .Component("TzmNoSuchClass", "Old", "12345678")
@@ -86,7 +86,7 @@ TEST(SheetDump, describesEveryBlockAndTheValuesOfKnownClasses)
 TEST(SheetDump, countsTheBlocksAfterStrayDataAsSkipped)
 {
     DumpedList d;
-    const std::string text = d.Dump(Start()
+    const std::string text = d.Dump(SheetStart()
                                         .Component("TzmNoSuchClass", "A", "")
                                         .Byte('x')
                                         .Component("TzmNoSuchClass", "B", "")
@@ -113,11 +113,11 @@ TEST(SheetDump, refusesWhatIsNotASheetAndDamagedSheets)
             "it starts with text \"# A heading that runs on for longer than...\"" },
         { std::string("\x01\x02 binary", 9), "Not a sheet: the banner is missing" },
         { SheetBytes().Banner().Text(), "the identification is missing" },
-        { Start().Component("TzmNoSuchClass", "A", "", 1, -4).End().Text(), "Class Size" },
-        { Start().Component("TzmNoSuchClass", "A", "", 1, 1 << 30).End().Text(), "Class Size" },
-        { Start().Component("TzmTestComponent", "A", nan).End().Text(), "invalid number" },
-        { Start().Component("TzmTestComponent", "A", nan + "more").End().Text(), "A (" },
-        { Start().Event(false, "E", "", -1).End().Text(), "Applications event Size" },
+        { SheetStart().Component("TzmNoSuchClass", "A", "", 1, -4).End().Text(), "Class Size" },
+        { SheetStart().Component("TzmNoSuchClass", "A", "", 1, 1 << 30).End().Text(), "Class Size" },
+        { SheetStart().Component("TzmTestComponent", "A", nan).End().Text(), "invalid number" },
+        { SheetStart().Component("TzmTestComponent", "A", nan + "more").End().Text(), "A (" },
+        { SheetStart().Event(false, "E", "", -1).End().Text(), "Applications event Size" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -136,7 +136,7 @@ TEST(SheetDump, showsControlBytesFromTheFileEscapedAndKeepsWhatFollowsAZeroByte)
     DumpedList d;
     const std::string bell("Bell\a\x1b]0;title\x07", 15);
     const std::string zero("Vol\0Out", 7);
-    const std::string text = d.Dump(Start()
+    const std::string text = d.Dump(SheetStart()
                                         .Component("TzmNoSuchClass", bell, "")
                                         .Component("TzmNoSuchClass", zero, "")
                                         .End()
@@ -145,7 +145,7 @@ TEST(SheetDump, showsControlBytesFromTheFileEscapedAndKeepsWhatFollowsAZeroByte)
     EXPECT_THAT(text, HasSubstr("component Vol\\x00Out: TzmNoSuchClass"));
     EXPECT_EQ(text.find('\x1b'), std::string::npos);
     try {
-        d.Dump(Start().Component("TzmNoSuchClass", zero, "", 1, 1 << 30).End().Text());
+        d.Dump(SheetStart().Component("TzmNoSuchClass", zero, "", 1, 1 << 30).End().Text());
         ADD_FAILURE() << "the dump did not refuse the data";
     } catch (const SheetError& e) {
         EXPECT_THAT(e.what(), HasSubstr("Vol\\x00Out (TzmNoSuchClass): size 1073741824"));

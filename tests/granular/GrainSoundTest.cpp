@@ -15,7 +15,7 @@
 #include <vector>
 
 namespace nd::test {
-namespace {
+namespace grain_sound_test {
 
     std::int32_t Saturate(std::int64_t v)
     {
@@ -208,5 +208,5 @@ namespace {
         EXPECT_EQ(first, render());
     }
 
-} // namespace
+} // namespace grain_sound_test
 } // namespace nd::test

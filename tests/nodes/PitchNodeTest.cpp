@@ -17,7 +17,7 @@
 #include <vector>
 
 namespace nd::test {
-namespace {
+namespace pitch_node_test {
 
     constexpr int kBlock = 64;
 
@@ -230,5 +230,5 @@ namespace {
         EXPECT_EQ(As<TzmDXTransPitch>(node)->zmDXSampleCountBuffer(), 2205);
     }
 
-} // namespace
+} // namespace pitch_node_test
 } // namespace nd::test

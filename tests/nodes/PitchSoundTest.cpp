@@ -13,7 +13,7 @@
 #include <vector>
 
 namespace nd::test {
-namespace {
+namespace pitch_sound_test {
 
     constexpr int kRate = 44100;
 
@@ -44,5 +44,5 @@ namespace {
         }
     }
 
-} // namespace
+} // namespace pitch_sound_test
 } // namespace nd::test

@@ -17,7 +17,7 @@
 #include <vector>
 
 namespace nd::test {
-namespace {
+namespace reverb_node_test {
 
     constexpr int kBlock = 256;
 
@@ -208,5 +208,5 @@ namespace {
         EXPECT_EQ(As<TzmDXTransReverb>(node)->zmDXRoomsize(), 0.75);
     }
 
-} // namespace
+} // namespace reverb_node_test
 } // namespace nd::test

@@ -13,7 +13,7 @@
 #include <vector>
 
 namespace nd::test {
-namespace {
+namespace reverb_sound_test {
 
     constexpr int kRate = 44100;
 
@@ -106,5 +106,5 @@ namespace {
         EXPECT_EQ(out[0], out[1]);
     }
 
-} // namespace
+} // namespace reverb_sound_test
 } // namespace nd::test

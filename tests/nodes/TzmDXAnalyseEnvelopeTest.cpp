@@ -13,7 +13,7 @@
 #include <climits>
 
 namespace nd::test {
-namespace {
+namespace analyse_envelope_test {
 
     constexpr int kRate = 22050;
 
@@ -166,5 +166,5 @@ namespace {
         EXPECT_EQ(loaded->zmDXOffsetLevel(), 20000);
     }
 
-} // namespace
+} // namespace analyse_envelope_test
 } // namespace nd::test

@@ -12,7 +12,7 @@
 #include <vector>
 
 namespace nd {
-namespace {
+namespace analyse_morph_test {
 
     struct MorphNode : testing::Test {
         static constexpr int kBlock = 256;
@@ -148,5 +148,5 @@ namespace {
         EXPECT_EQ(trigger->zmDXTriggerMode(), TDXTriggerMode::trgOnDn);
     }
 
-} // namespace
+} // namespace analyse_morph_test
 } // namespace nd

@@ -16,7 +16,7 @@
 #include <functional>
 
 namespace nd::test {
-namespace {
+namespace analyse_peak_test {
 
     constexpr int kRate = 44100;
 
@@ -161,5 +161,5 @@ namespace {
         }
     }
 
-} // namespace
+} // namespace analyse_peak_test
 } // namespace nd::test

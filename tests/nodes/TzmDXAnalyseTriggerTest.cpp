@@ -14,7 +14,7 @@
 #include <cstring>
 
 namespace nd::test {
-namespace {
+namespace analyse_trigger_test {
 
     constexpr int kRate = 44100;
     constexpr int kBlock = 256;
@@ -138,5 +138,5 @@ namespace {
         EXPECT_EQ(t->zmDXTriggerMode(), TDXTriggerMode::trgOnUpDn) << "unknown modes are ignored";
     }
 
-} // namespace
+} // namespace analyse_trigger_test
 } // namespace nd::test

@@ -20,7 +20,7 @@
 #include <vector>
 
 namespace nd::test {
-namespace {
+namespace dco_test {
 
     constexpr int kRate = 44100;
 
@@ -373,5 +373,5 @@ namespace {
         EXPECT_EQ(dco->zmDXFrequency(), 500.0);
     }
 
-} // namespace
+} // namespace dco_test
 } // namespace nd::test

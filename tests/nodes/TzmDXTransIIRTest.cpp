@@ -14,7 +14,7 @@
 #include <limits>
 
 namespace nd::test {
-namespace {
+namespace iir_test {
 
     constexpr double kRate = 44100.0;
 
@@ -269,5 +269,5 @@ namespace {
         EXPECT_EQ(node->zmDXIIRMode(), TDXIIRMode::iirLowpass);
     }
 
-} // namespace
+} // namespace iir_test
 } // namespace nd::test

@@ -20,7 +20,7 @@
 #include <vector>
 
 namespace nd::test {
-namespace {
+namespace resample_test {
 
     constexpr int kRate = 44100;
 
@@ -247,5 +247,5 @@ namespace {
         EXPECT_EQ(plain->zmDXReSample(), 0.625);
     }
 
-} // namespace
+} // namespace resample_test
 } // namespace nd::test

@@ -17,7 +17,7 @@
 #include <vector>
 
 namespace nd::test {
-namespace {
+namespace trans_scale_test {
 
     constexpr int kRate = 44100;
     constexpr std::int32_t kD = 32767;
@@ -217,5 +217,5 @@ namespace {
         EXPECT_EQ(loaded->zmDXPoints().Count(), 2) << "a short block keeps the curve";
     }
 
-} // namespace
+} // namespace trans_scale_test
 } // namespace nd::test

@@ -19,7 +19,7 @@
 #include <numbers>
 
 namespace nd::test {
-namespace {
+namespace trans_vol_test {
 
     constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
     constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
@@ -306,5 +306,5 @@ namespace {
         EXPECT_EQ(probe->received, std::vector<std::string> { "M_ResetF1" });
     }
 
-} // namespace
+} // namespace trans_vol_test
 } // namespace nd::test

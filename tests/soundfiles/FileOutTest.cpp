@@ -26,7 +26,7 @@
 #include <thread>
 
 namespace nd {
-namespace {
+namespace file_out_test {
 
     using testing::HasSubstr;
 
@@ -660,5 +660,5 @@ namespace {
         EXPECT_EQ(refused->zmDXFilename(), "") << "nothing of a damaged block is applied";
     }
 
-} // namespace
+} // namespace file_out_test
 } // namespace nd
