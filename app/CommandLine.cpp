@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/StandardGraph.h"
+#include "engine/EngineLimits.h"
 
 #include <charconv>
 #include <cmath>
@@ -14,8 +15,8 @@ namespace {
     constexpr double kMaxRenderSeconds = 24.0 * 3600.0;
     constexpr int kMinRate = 8000;
     constexpr int kMaxRate = 384000;
-    constexpr int kMinBlock = 16;
-    constexpr int kMaxBlock = 16384;
+    constexpr int kMinBlock = kMinSampleCount;
+    constexpr int kMaxBlock = kMaxBlockSamples;
 
     std::optional<int> ParseInt(const std::string& text)
     {
@@ -154,7 +155,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
         } else if (a == "--block") {
             const std::optional<int> v = intValue(kMinBlock, kMaxBlock);
             if (!v)
-                return fail("--block needs a block size from 16 to 16384 samples");
+                return fail("--block needs a block size from " + std::to_string(kMinBlock) + " to "
+                    + std::to_string(kMaxBlock) + " samples");
             r.blockSize = *v;
         } else if (a == "--channels") {
             const int outputs = static_cast<int>(StandardOutputNames().size());

@@ -1,6 +1,7 @@
 #include "soundfiles/DecodedSound.h"
 
 #include "engine/Numbers.h"
+#include "soundfiles/FfmpegHandles.h"
 #include "soundfiles/TzmDXAudioFileReader.h"
 
 extern "C" {
@@ -14,10 +15,6 @@ extern "C" {
 
 namespace nd {
 namespace {
-
-    struct ResamplerFreer {
-        void operator()(SwrContext* c) const { swr_free(&c); }
-    };
 
     void Check(int result)
     {

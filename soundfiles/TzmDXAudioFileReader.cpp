@@ -1,5 +1,6 @@
 #include "soundfiles/TzmDXAudioFileReader.h"
 
+#include "soundfiles/FfmpegHandles.h"
 #include "support/RegularFile.h"
 
 extern "C" {
@@ -55,22 +56,6 @@ namespace {
         static std::once_flag once;
         std::call_once(once, [] { av_log_set_level(AV_LOG_FATAL); });
     }
-
-    struct FormatCloser {
-        void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
-    };
-    struct CodecFreer {
-        void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-    };
-    struct ResamplerFreer {
-        void operator()(SwrContext* c) const { swr_free(&c); }
-    };
-    struct PacketFreer {
-        void operator()(AVPacket* p) const { av_packet_free(&p); }
-    };
-    struct FrameFreer {
-        void operator()(AVFrame* f) const { av_frame_free(&f); }
-    };
 
     constexpr std::int64_t kBytesPerSample = 2;
 

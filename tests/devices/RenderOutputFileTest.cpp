@@ -50,7 +50,7 @@ namespace {
     {
         const test::TempFolder folder;
         const std::vector<std::int32_t> samples = { -40000, -32768, -1, 0, 1, 12345, 32767, 40000 };
-        for (const auto [format, bytes] : { std::pair { RenderSampleFormat::Pcm24, 3 },
+        for (const auto& [format, bytes] : { std::pair { RenderSampleFormat::Pcm24, 3 },
                  std::pair { RenderSampleFormat::Pcm32, 4 } }) {
             SCOPED_TRACE(bytes);
             const std::string path = (folder.Path() / "wide.wav").string();
