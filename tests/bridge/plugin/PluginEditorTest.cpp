@@ -9,8 +9,10 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace nd::test {
 namespace {
@@ -25,7 +27,7 @@ namespace {
     class HostWindow {
     public:
         HostWindow()
-            : display_(XOpenDisplay(nullptr))
+            : display_(OpenDisplay())
         {
             if (display_ != nullptr)
                 window_ = XCreateSimpleWindow(
@@ -56,6 +58,20 @@ namespace {
         }
 
     private:
+        // A virtual display now and then refuses a connection made right after another closed;
+        // a few tries tell that from a machine with no display at all.
+        static Display* OpenDisplay()
+        {
+            if (std::getenv("DISPLAY") == nullptr)
+                return nullptr;
+            for (int attempt = 0; attempt < 50; ++attempt) {
+                if (Display* display = XOpenDisplay(nullptr))
+                    return display;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            return nullptr;
+        }
+
         Display* display_;
         Window window_ = 0;
     };
