@@ -41,18 +41,25 @@ namespace {
         TzmDXTransFileIn* file = g.AddPlayer("File1", 0);
         TzmDXTransFileIn* other = g.AddPlayer("File2", 1);
         const std::string stereo = g.Wave("stereo.wav", 2, RampFrames(2 * 5000)); // 5000 frames
+
+        // File1's block playing the second channel of stereo in a loop over frames 1200..4000.
+        MemoryStream SavedPlayingBlock()
+        {
+            file->SetzmDXFilename(stereo);
+            file->SetzmDXPlayChannel(1);
+            file->SetzmDXStopSampleCount(4000);
+            file->SetzmDXStartSampleCount(1200);
+            file->SetzmDXLoop(true);
+            file->SetzmDXPlay(true);
+            MemoryStream block;
+            file->SaveToStream(block);
+            return block;
+        }
     };
 
     TEST_F(FilePlayerSheet, theBlockRestoresFileLoopChannelPlayAndWindow)
     {
-        file->SetzmDXFilename(stereo);
-        file->SetzmDXPlayChannel(1);
-        file->SetzmDXStopSampleCount(4000);
-        file->SetzmDXStartSampleCount(1200);
-        file->SetzmDXLoop(true);
-        file->SetzmDXPlay(true);
-        MemoryStream block;
-        file->SaveToStream(block);
+        MemoryStream block = SavedPlayingBlock();
 
         block.Seek(0);
         other->LoadFromStream(block, other->StreamVersion());
@@ -64,14 +71,7 @@ namespace {
     // is nowhere to be found, and opens nothing.
     TEST_F(FilePlayerSheet, aDescribedBlockShowsWhatItHoldsWithoutOpeningTheFile)
     {
-        file->SetzmDXFilename(stereo);
-        file->SetzmDXPlayChannel(1);
-        file->SetzmDXStopSampleCount(4000);
-        file->SetzmDXStartSampleCount(1200);
-        file->SetzmDXLoop(true);
-        file->SetzmDXPlay(true);
-        MemoryStream block;
-        file->SaveToStream(block);
+        MemoryStream block = SavedPlayingBlock();
         std::filesystem::remove(stereo);
 
         block.Seek(0);
