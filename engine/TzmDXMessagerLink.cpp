@@ -64,7 +64,7 @@ void TzmDXMessagerLink::MessagerDestroyed(Component* messager)
 
 void TzmDXMessagerLink::SendMsg(TDXMsg& msg)
 {
-    if (SendMuted || msg.Name == receiving_ || !sendOn_ || !messager_ || sendChannel_.Empty()
+    if (SendMuted || msg.Name == Receiving() || !sendOn_ || !messager_ || sendChannel_.Empty()
         || msg.Name == kNoMessage)
         return;
     messager_->Broadcast(&owner_, sendChannel_, msg);
@@ -104,16 +104,42 @@ void TzmDXMessagerLink::SendBool(std::string_view name, bool value)
     SendMsg(msg);
 }
 
+namespace {
+
+    // The deliveries running on this thread, innermost first: the echo guard of each link.
+    struct DeliveryFrame {
+        const TzmDXMessagerLink* link;
+        ShortString name;
+        const DeliveryFrame* outer;
+    };
+    thread_local const DeliveryFrame* innermostDelivery = nullptr;
+
+    const DeliveryFrame* DeliveryTo(const TzmDXMessagerLink* link)
+    {
+        for (const DeliveryFrame* f = innermostDelivery; f; f = f->outer)
+            if (f->link == link)
+                return f;
+        return nullptr;
+    }
+
+} // namespace
+
+ShortString TzmDXMessagerLink::Receiving() const
+{
+    const DeliveryFrame* f = DeliveryTo(this);
+    return f ? f->name : ShortString(kNoMessage);
+}
+
 void TzmDXMessagerLink::Deliver(Component* sender, TDXMsg& msg)
 {
-    // Nested deliveries restore the outer name, so the echo guard holds for the outer message.
+    // Nested deliveries restore the outer frame, so the echo guard holds for the outer message.
     // Restored even when a handler throws, or the link could never send that name again.
+    const DeliveryFrame frame { this, msg.Name, innermostDelivery };
     struct Restore {
-        ShortString& receiving;
-        ShortString outer;
-        ~Restore() { receiving = outer; }
-    } restore { receiving_, receiving_ };
-    receiving_ = msg.Name;
+        const DeliveryFrame* outer;
+        ~Restore() { innermostDelivery = outer; }
+    } restore { innermostDelivery };
+    innermostDelivery = &frame;
     if (OnMessageReceive)
         OnMessageReceive(sender, msg);
 }

@@ -52,8 +52,10 @@ public:
     // Set around code that updates the owner's value from a received message, so the update is
     // not sent back out.
     bool SendMuted = false;
-    // The name of the message being delivered to this link right now; "M_No" when none.
-    const ShortString& Receiving() const { return receiving_; }
+    // The name of the message being delivered to this link right now on the calling thread;
+    // "M_No" when none. Kept per thread, so a delivery on the MIDI thread neither races with nor
+    // mutes a send the GUI thread makes at the same moment.
+    ShortString Receiving() const;
 
     void SendMsg(TDXMsg& msg);
     void SendName(std::string_view name);
@@ -79,7 +81,6 @@ private:
     TzmDXMessager* messager_ = nullptr;
     bool receiveOn_ = true;
     bool sendOn_ = true;
-    ShortString receiving_ = kNoMessage;
 };
 
 } // namespace nd
