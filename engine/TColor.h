@@ -12,5 +12,7 @@ inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clRed = 0x0000FF;
 inline constexpr TColor clAqua = 0xFFFF00;
 inline constexpr TColor clWhite = 0xFFFFFF;
+inline constexpr TColor clTeal = 0x808000;
+inline constexpr TColor clMaroon = 0x000080;
 
 } // namespace nd
