@@ -8,8 +8,9 @@ namespace ProgramCursors {
 
     std::map<int, QCursor>& Registry()
     {
-        static std::map<int, QCursor> cursors;
-        return cursors;
+        // Never destroyed: the cursors' pixmaps must not be freed after the application object.
+        static auto* cursors = new std::map<int, QCursor>;
+        return *cursors;
     }
 
 } // namespace ProgramCursors

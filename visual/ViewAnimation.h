@@ -6,6 +6,7 @@
 
 #include "visual/ViewMatrix.h"
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 
@@ -23,8 +24,13 @@ public:
 
     explicit ViewAnimation(double degreesPerTick = 1.0) noexcept;
 
-    // The speed applies from the next tick, in the current direction.
-    void SetSpeed(double degreesPerTick) noexcept { speed_ = degreesPerTick; }
+    // The speed applies from the next tick, in the current direction; a speed that is not a
+    // number or infinite is refused.
+    void SetSpeed(double degreesPerTick) noexcept
+    {
+        if (std::isfinite(degreesPerTick))
+            speed_ = degreesPerTick;
+    }
     double Speed() const noexcept { return speed_; }
 
     // One tick: the matrix turned by the step angles; a new direction drawn after the last tick

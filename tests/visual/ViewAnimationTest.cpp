@@ -78,6 +78,8 @@ TEST(ViewAnimation, aTickTurnsTheMatrixAboutXThenY)
         for (int j = 0; j < 3; ++j)
             EXPECT_DOUBLE_EQ(m.m[i][j], expected.m[i][j]);
 
+    animation.SetSpeed(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(animation.Speed(), 2.0) << "no number: refused";
     animation.SetSpeed(0);
     const Matrix3 before = m;
     animation.Step(m, nullptr);

@@ -125,6 +125,11 @@ TEST(Visual3D, aWorldPointIsDrawnWhereRotationZoomAndScrollPutIt)
         EXPECT_TRUE(IsAt(image, c.expected + QPoint(0, -3), kContentColour)) << c.what;
         const ScreenPoint s = v.view.Project(c.world);
         EXPECT_EQ(QPoint(s.x + 10, s.y + 10), c.expected) << c.what;
+        if (c.world.z == 0) {
+            const Vec3 back = v.view.Unproject(c.expected);
+            EXPECT_NEAR(back.x, c.world.x, 1e-9) << c.what;
+            EXPECT_NEAR(back.y, c.world.y, 1e-9) << c.what;
+        }
     }
 }
 
