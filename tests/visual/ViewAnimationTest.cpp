@@ -7,31 +7,28 @@
 #include <limits>
 #include <vector>
 
-namespace nd {
-namespace {
+namespace nd::ViewAnimationTest {
 
-    // Hands out scripted draws and counts them.
-    struct ScriptedRandom {
-        std::vector<int> draws;
-        int calls = 0;
-        ViewAnimation::RandomInt Function()
-        {
-            return [this](std::int32_t n) {
-                EXPECT_EQ(n, kAnimationDirectionChoices);
-                const int d = draws[std::size_t(calls) % draws.size()];
-                ++calls;
-                return d;
-            };
-        }
-    };
+// Hands out scripted draws and counts them.
+struct ScriptedRandom {
+    std::vector<int> draws;
+    int calls = 0;
+    ViewAnimation::RandomInt Function()
+    {
+        return [this](std::int32_t n) {
+            EXPECT_EQ(n, kAnimationDirectionChoices);
+            const int d = draws[std::size_t(calls) % draws.size()];
+            ++calls;
+            return d;
+        };
+    }
+};
 
-    struct DirectionCase {
-        int draw;
-        double ax;
-        double ay;
-    };
-
-} // namespace
+struct DirectionCase {
+    int draw;
+    double ax;
+    double ay;
+};
 
 TEST(ViewAnimation, eachDrawSetsOneOfEightDirectionsAndTheLastKeepsTheOld)
 {
@@ -125,4 +122,4 @@ TEST(ViewMouseTools, zoomGrowsByTheDragAndEachAxisStaysWithinItsLimits)
     }
 }
 
-} // namespace nd
+} // namespace nd::ViewAnimationTest

@@ -4,26 +4,23 @@
 
 #include <array>
 
-namespace nd {
-namespace {
+namespace nd::ViewAutoScaleTest {
 
-    // One axis of content at a given size per paint; factors as a 3D view of base scale 1 and an
-    // extent of 100 pixels per axis would fit them.
-    struct Painter {
-        ViewAutoScale scale;
-        std::array<int, 3> hold { 0, 0, 0 };
+// One axis of content at a given size per paint; factors as a 3D view of base scale 1 and an
+// extent of 100 pixels per axis would fit them.
+struct Painter {
+    ViewAutoScale scale;
+    std::array<int, 3> hold { 0, 0, 0 };
 
-        // Draws content reaching `size` on x, then updates; returns the factor this paint used.
-        double Paint(double size)
-        {
-            const double used = scale.Factor().x;
-            scale.Track({ size, 0, 0 });
-            scale.Update(hold, { 1, 1, 1 }, { 100, 100, 100 });
-            return used;
-        }
-    };
-
-} // namespace
+    // Draws content reaching `size` on x, then updates; returns the factor this paint used.
+    double Paint(double size)
+    {
+        const double used = scale.Factor().x;
+        scale.Track({ size, 0, 0 });
+        scale.Update(hold, { 1, 1, 1 }, { 100, 100, 100 });
+        return used;
+    }
+};
 
 // After the last paint that reached the maximum, that maximum still sets the factor for the hold
 // time plus three paints; the paint after those fits the content drawn since.
@@ -100,4 +97,4 @@ TEST(ViewAutoScale, magnitudesCountAndForgettingClearsTheMaxima)
     EXPECT_EQ(scale.Maximum(), (Vec3 {}));
 }
 
-} // namespace nd
+} // namespace nd::ViewAutoScaleTest

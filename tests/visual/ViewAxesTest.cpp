@@ -5,18 +5,15 @@
 #include <string>
 #include <vector>
 
-namespace nd {
-namespace {
+namespace nd::ViewAxesTest {
 
-    std::vector<std::string> Labels(const AxisLayout& axis)
-    {
-        std::vector<std::string> labels;
-        for (const auto& tick : axis.ticks)
-            labels.push_back(tick.label);
-        return labels;
-    }
-
-} // namespace
+std::vector<std::string> Labels(const AxisLayout& axis)
+{
+    std::vector<std::string> labels;
+    for (const auto& tick : axis.ticks)
+        labels.push_back(tick.label);
+    return labels;
+}
 
 TEST(ViewAxes, aCountOfZeroOrLessHidesTheAxis)
 {
@@ -88,4 +85,4 @@ TEST(ViewAxes, titlesAndLabelsSitBesideTheirPoints)
     EXPECT_EQ(TickLabelOffset(2), (ScreenPoint { 0, 0 }));
 }
 
-} // namespace nd
+} // namespace nd::ViewAxesTest

@@ -4,23 +4,20 @@
 
 #include <limits>
 
-namespace nd {
-namespace {
+namespace nd::ViewMatrixTest {
 
-    void ExpectNear(const Vec3& actual, const Vec3& expected, double tolerance = 1e-12)
-    {
-        EXPECT_NEAR(actual.x, expected.x, tolerance);
-        EXPECT_NEAR(actual.y, expected.y, tolerance);
-        EXPECT_NEAR(actual.z, expected.z, tolerance);
-    }
+void ExpectNear(const Vec3& actual, const Vec3& expected, double tolerance = 1e-12)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
 
-    struct TurnCase {
-        Vec3 degrees;
-        Vec3 point;
-        Vec3 expected;
-    };
-
-} // namespace
+struct TurnCase {
+    Vec3 degrees;
+    Vec3 point;
+    Vec3 expected;
+};
 
 // Points are row vectors; each turn matrix is the one the views are defined with, and x turns
 // before y before z.
@@ -76,4 +73,4 @@ TEST(ViewMatrix, theInverseUndoesTheMatrixAndASingularOneHasNone)
     EXPECT_FALSE(Inverse(DiagonalMatrix({ 1e300, 1e300, 1e300 }))) << "an infinite determinant";
 }
 
-} // namespace nd
+} // namespace nd::ViewMatrixTest

@@ -4,27 +4,24 @@
 
 #include <limits>
 
-namespace nd {
-namespace {
+namespace nd::ViewProjectionTest {
 
-    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-    constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
-    struct ScreenCase {
-        Vec3 view;
-        ScreenPoint expected;
-    };
+struct ScreenCase {
+    Vec3 view;
+    ScreenPoint expected;
+};
 
-    // A view as built by default: base scale 15 on every axis, origin (50, 60).
-    ViewProjection DefaultView()
-    {
-        ViewProjection view;
-        view.SetMatrix(BuildViewMatrix({ 1, 1, 1 }, { 15, 15, 15 }, {}, {}));
-        view.SetOrigin(50, 60);
-        return view;
-    }
-
-} // namespace
+// A view as built by default: base scale 15 on every axis, origin (50, 60).
+ViewProjection DefaultView()
+{
+    ViewProjection view;
+    view.SetMatrix(BuildViewMatrix({ 1, 1, 1 }, { 15, 15, 15 }, {}, {}));
+    view.SetOrigin(50, 60);
+    return view;
+}
 
 TEST(ViewProjection, viewPointsRoundTiesToEvenTakeAQuarterOfTheDepthAndClamp)
 {
@@ -130,4 +127,4 @@ TEST(ViewProjection, onlyContentOutsideOverlaysFeedsTheAutoScale)
     EXPECT_EQ(view.Project({ 1, 0, 0 }), (ScreenPoint { 65, 60 })) << "off: no factor";
 }
 
-} // namespace nd
+} // namespace nd::ViewProjectionTest

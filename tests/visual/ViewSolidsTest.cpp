@@ -5,18 +5,15 @@
 #include <limits>
 #include <vector>
 
-namespace nd {
-namespace {
+namespace nd::ViewSolidsTest {
 
-    void ExpectPoints(const std::vector<Vec3>& actual, const std::vector<Vec3>& expected)
-    {
-        ASSERT_EQ(actual.size(), expected.size());
-        for (std::size_t k = 0; k < actual.size(); ++k)
-            for (int i = 0; i < kAxisCount; ++i)
-                EXPECT_NEAR(actual[k][i], expected[k][i], 1e-12) << "point " << k << " axis " << i;
-    }
-
-} // namespace
+void ExpectPoints(const std::vector<Vec3>& actual, const std::vector<Vec3>& expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t k = 0; k < actual.size(); ++k)
+        for (int i = 0; i < kAxisCount; ++i)
+            EXPECT_NEAR(actual[k][i], expected[k][i], 1e-12) << "point " << k << " axis " << i;
+}
 
 // Each vertex turns about the centre first and is then stretched along the world axes.
 TEST(ViewSolids, verticesTurnAboutTheCentreThenScaleAboutIt)
@@ -86,4 +83,4 @@ TEST(ViewSolids, aPieFillsItsPercentClockwiseFromTwelve)
     }
 }
 
-} // namespace nd
+} // namespace nd::ViewSolidsTest

@@ -15,47 +15,44 @@
 #include <functional>
 #include <vector>
 
-namespace nd {
-namespace {
+namespace nd::Visual3DTest {
 
-    const QColor kAxisColour = ToQColor(clAqua);
-    const QColor kContentColour = ToQColor(clRed);
-    const QColor kBlack = ToQColor(clBlack);
+const QColor kAxisColour = ToQColor(clAqua);
+const QColor kContentColour = ToQColor(clRed);
+const QColor kBlack = ToQColor(clBlack);
 
-    // A 200 x 200 view with border 10: inner 180 x 180, origin at inner (90, 90), i.e. control
-    // (100, 100); one world unit is 15 pixels.
-    constexpr int kOrigin = 100;
-    constexpr int kUnit = 15;
+// A 200 x 200 view with border 10: inner 180 x 180, origin at inner (90, 90), i.e. control
+// (100, 100); one world unit is 15 pixels.
+constexpr int kOrigin = 100;
+constexpr int kUnit = 15;
 
-    // A view whose content is drawn in red by a test's paint event.
-    struct ContentView {
-        TzmDXVisual3D view;
-        std::function<void(TzmDXVisual3D&, QPainter&)> content;
+// A view whose content is drawn in red by a test's paint event.
+struct ContentView {
+    TzmDXVisual3D view;
+    std::function<void(TzmDXVisual3D&, QPainter&)> content;
 
-        ContentView()
-        {
-            view.OnzmDXPaintBuffered = [this](QPainter& painter) {
-                if (!content)
-                    return;
-                painter.setPen(kContentColour);
-                painter.setBrush(Qt::NoBrush);
-                content(view, painter);
-            };
-        }
-    };
-
-    // Text is smoothed, so its pixels are told by not being background.
-    int InkedPixels(const QImage& image, const QRect& area)
+    ContentView()
     {
-        return area.width() * area.height() - test::CountPixels(image, area, kBlack);
+        view.OnzmDXPaintBuffered = [this](QPainter& painter) {
+            if (!content)
+                return;
+            painter.setPen(kContentColour);
+            painter.setBrush(Qt::NoBrush);
+            content(view, painter);
+        };
     }
+};
 
-    bool IsAt(const QImage& image, QPoint p, const QColor& colour)
-    {
-        return test::PixelIs(image, p.x(), p.y(), colour);
-    }
+// Text is smoothed, so its pixels are told by not being background.
+int InkedPixels(const QImage& image, const QRect& area)
+{
+    return area.width() * area.height() - test::CountPixels(image, area, kBlack);
+}
 
-} // namespace
+bool IsAt(const QImage& image, QPoint p, const QColor& colour)
+{
+    return test::PixelIs(image, p.x(), p.y(), colour);
+}
 
 TEST(Visual3D, axesRunRightUpAndDiagonallyFromTheOriginAndACountOfZeroHidesOne)
 {
@@ -380,4 +377,4 @@ TEST(Visual3D, theStoredViewIsEightDoublesAndADamagedOneChangesNothing)
     EXPECT_EQ(untouched.zmDXRotate().zmDXx(), 0);
 }
 
-} // namespace nd
+} // namespace nd::Visual3DTest
