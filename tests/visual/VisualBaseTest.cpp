@@ -1,6 +1,7 @@
 #include "engine/Stream.h"
 #include "engine/TzmDXMessager.h"
 #include "support/WidgetProbes.h"
+#include "visual/ControlFont.h"
 #include "visual/QtColor.h"
 #include "visual/TzmDXBevel.h"
 #include "visual/TzmDXVisual2D.h"
