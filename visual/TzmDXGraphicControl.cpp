@@ -23,6 +23,13 @@ TzmDXGraphicControl::~TzmDXGraphicControl()
 
 void TzmDXGraphicControl::MessageReceive(Component*, TDXMsg&) { }
 
+void TzmDXGraphicControl::Notification(Component* component, Operation operation)
+{
+    Component::Notification(component, operation);
+    if (operation == Operation::Remove)
+        link_.MessagerDestroyed(component);
+}
+
 bool TzmDXGraphicControl::IsOnVisibleForm() const
 {
     const QWidget* form = window();

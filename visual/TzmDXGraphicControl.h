@@ -28,6 +28,9 @@ public:
     // Every message delivered to the link; overrides call the inherited one first.
     virtual void MessageReceive(Component* sender, TDXMsg& msg);
 
+    // A hub being destroyed: the link forgets it, so the control never reaches a freed hub.
+    void Notification(Component* component, Operation operation) override;
+
     // True when the window this control sits in is shown; views skip their work otherwise.
     bool IsOnVisibleForm() const;
 

@@ -71,6 +71,18 @@ TEST(GraphicControl, aDestroyedControlLeavesItsHub)
     hub.Broadcast(nullptr, "ALL", value);
 }
 
+// A window closed after its hub: the control must forget the hub, not leave it at its end.
+TEST(GraphicControl, aControlOutlivingItsHubForgetsIt)
+{
+    RecordingControl control;
+    {
+        TzmDXMessager hub(nullptr);
+        control.zmDXMessagerLink().SetMessager(&hub);
+    }
+    EXPECT_EQ(control.zmDXMessagerLink().Messager(), nullptr);
+    control.zmDXMessagerLink().SendName("M_Value");
+}
+
 TEST(GraphicControl, isOnVisibleFormFollowsTheWindowItSitsIn)
 {
     QWidget form;
