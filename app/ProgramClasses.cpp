@@ -5,6 +5,7 @@
 #include "devices/DeviceClasses.h"
 #include "engine/EngineClasses.h"
 #include "granular/GranularClasses.h"
+#include "midi/MidiClasses.h"
 #include "nodes/NodeClasses.h"
 #include "soundfiles/SoundFileClasses.h"
 
@@ -17,6 +18,7 @@ void RegisterProgramClasses()
     RegisterGranularClasses();
     RegisterSoundFileClasses();
     RegisterDeviceClasses();
+    RegisterMidiClasses();
     RegisterProgramBuiltinSheets();
     ClassRegistry::Register(TzmNimbuloProps::StaticClassInfo());
 }

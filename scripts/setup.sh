@@ -7,7 +7,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev pkg-config ffmpeg
   libmp3lame-dev libmp3lame0
-  jackd2 libjack-jackd2-dev libasound2-dev libasound2-plugins alsa-utils
+  jackd2 libjack-jackd2-dev libasound2-dev libasound2-plugins alsa-utils librtmidi-dev
   qt6-base-dev fonts-dejavu-core
   libx11-dev dragonfly-reverb-vst xvfb xauth
   ardour qtractor

@@ -52,6 +52,10 @@ namespace {
         ok &= Resolve(h, "jack_last_frame_time", api.lastFrameTime, why);
         ok &= Resolve(h, "jack_set_error_function", api.setErrorFunction, why);
         ok &= Resolve(h, "jack_set_info_function", api.setInfoFunction, why);
+        ok &= Resolve(h, "jack_midi_get_event_count", api.midiGetEventCount, why);
+        ok &= Resolve(h, "jack_midi_event_get", api.midiEventGet, why);
+        ok &= Resolve(h, "jack_midi_clear_buffer", api.midiClearBuffer, why);
+        ok &= Resolve(h, "jack_midi_event_write", api.midiEventWrite, why);
         return ok;
     }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <jack/jack.h>
+#include <jack/midiport.h>
 
 #include <string>
 
@@ -36,6 +37,10 @@ struct JackApi {
     decltype(&::jack_last_frame_time) lastFrameTime = nullptr;
     decltype(&::jack_set_error_function) setErrorFunction = nullptr;
     decltype(&::jack_set_info_function) setInfoFunction = nullptr;
+    decltype(&::jack_midi_get_event_count) midiGetEventCount = nullptr;
+    decltype(&::jack_midi_event_get) midiEventGet = nullptr;
+    decltype(&::jack_midi_clear_buffer) midiClearBuffer = nullptr;
+    decltype(&::jack_midi_event_write) midiEventWrite = nullptr;
 };
 
 // The file name the loader opens; "libjack.so.0" unless changed (tests name a missing one).
