@@ -14,7 +14,7 @@ jobs=$(nproc)
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 fuzz_seconds=${ND_FUZZ_SECONDS:-20}
 # Suites whose code runs on the audio, disk or writer threads; these also run under ThreadSanitizer.
-engine_suites="engine devices nodes soundfiles granular bridge/device bridge platform/ipc visual"
+engine_suites="engine devices nodes soundfiles granular bridge/device bridge platform/ipc midi visual"
 # One line per phase: "NAME|PASSED|FAILED|WHY".
 results=$(mktemp)
 current_phase=""
