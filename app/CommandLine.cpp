@@ -288,6 +288,7 @@ std::string UsageText()
            "         --builtin NAME, --set NODE.PROPERTY=VALUE   as for --render\n"
            "       nimbulodovo --dump FILE.nbx   print the blocks and values of a sheet\n"
            "       nimbulodovo --list-devices    list the sound devices (ALSA PCMs, JACK servers)\n"
+           "                                     and the MIDI ports (ALSA sequencer, JACK MIDI)\n"
            "       nimbulodovo --version | --help\n";
 }
 

@@ -7,6 +7,7 @@
 #include "devices/AsioDeviceListing.h"
 #include "platform/alsa/AlsaPcmBackend.h"
 #include "platform/alsa/PcmDeviceListing.h"
+#include "platform/rtmidi/MidiPortListing.h"
 #include "support/PrintableText.h"
 #include "support/TraceLog.h"
 
@@ -34,6 +35,8 @@ int main(int argc, char** argv)
         std::fputs(nd::PcmDeviceListing(nd::SystemAlsaBackend()).c_str(), stdout);
         std::fputs("\nMultichannel (JACK):\n", stdout);
         std::fputs(nd::AsioDeviceListText({}).c_str(), stdout);
+        std::fputs("\nMIDI ports:\n", stdout);
+        std::fputs(nd::MidiPortListingOfBothBackEnds().c_str(), stdout);
         return 0;
     case nd::CommandLine::Mode::Dump:
         return nd::RunDumpCommand(cl.file, stdout, stderr);

@@ -53,10 +53,12 @@ public:
     }
     MidiApi Api() const override { return api_; }
     MidiStatus ListPorts(
-        MidiDirection direction, std::vector<std::string>& names, std::string*) override
+        MidiDirection direction, std::vector<std::string>& names, std::string* why) override
     {
         std::lock_guard lock(world_.mutex);
         names = direction == MidiDirection::Input ? world_.inputs : world_.outputs;
+        if (world_.listStatus != MidiStatus::Ok && why)
+            *why = "the fake system is down";
         return world_.listStatus;
     }
     std::unique_ptr<MidiInputConnection> OpenInput(
