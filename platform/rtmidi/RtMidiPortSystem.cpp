@@ -7,6 +7,7 @@
 #include <alsa/asoundlib.h>
 #include <rtmidi/RtMidi.h>
 
+#include <atomic>
 #include <cctype>
 
 namespace nd {
@@ -67,12 +68,14 @@ namespace rtmidiportsystem {
     public:
         RtInputConnection(std::unique_ptr<RtMidiIn> in, MidiInputSink& sink, MidiApi api)
             : in_(std::move(in))
-            , sink_(sink)
             , api_(api)
         {
             in_->setErrorCallback(&KeepError, &error_);
             // Every message reaches the sink: the components decide what to drop.
             in_->ignoreTypes(false, false, false);
+            // Published before RtMidi may call: the callback's thread takes this object (and the
+            // sink) through it.
+            sink_.store(&sink, std::memory_order_release);
             in_->setCallback(&OnMessage, this);
         }
         ~RtInputConnection() override
@@ -87,26 +90,28 @@ namespace rtmidiportsystem {
         static void OnMessage(double, std::vector<unsigned char>* message, void* user)
         {
             auto* self = static_cast<RtInputConnection*>(user);
-            if (!message || message->empty())
+            MidiInputSink* sink = self->sink_.load(std::memory_order_acquire);
+            if (!sink || !message || message->empty())
                 return;
             const bool jack = self->api_ == MidiApi::JackMidi;
             if (jack)
                 JackPeriodBegins();
-            self->sink_.MidiReceived(message->data(), message->size());
+            sink->MidiReceived(message->data(), message->size());
             if (jack)
                 JackPeriodEnds();
         }
 
         std::unique_ptr<RtMidiIn> in_;
-        MidiInputSink& sink_;
+        std::atomic<MidiInputSink*> sink_ { nullptr };
         const MidiApi api_;
         std::string error_;
     };
 
     class RtOutputConnection final : public MidiOutputConnection {
     public:
-        explicit RtOutputConnection(std::unique_ptr<RtMidiOut> out)
+        RtOutputConnection(std::unique_ptr<RtMidiOut> out, MidiApi api)
             : out_(std::move(out))
+            , jack_(api == MidiApi::JackMidi)
         {
             out_->setErrorCallback(&KeepError, &error_);
         }
@@ -116,6 +121,9 @@ namespace rtmidiportsystem {
         {
             try {
                 error_.clear();
+                // RtMidi's JACK output copies the message into JACK's ring buffer for its
+                // process thread.
+                const JackUnseenScope<JackUnseenAccess::Writes> unseen(jack_);
                 out_->sendMessage(bytes, size);
             } catch (...) {
                 return MidiStatus::SendFailed;
@@ -125,6 +133,7 @@ namespace rtmidiportsystem {
 
     private:
         std::unique_ptr<RtMidiOut> out_;
+        const bool jack_;
         std::string error_;
     };
 
@@ -199,7 +208,7 @@ namespace rtmidiportsystem {
                 return nullptr;
             }
             status = MidiStatus::Ok;
-            return std::make_unique<RtOutputConnection>(std::move(out));
+            return std::make_unique<RtOutputConnection>(std::move(out), api_);
         }
 
     private:

@@ -29,6 +29,11 @@ public:
         std::lock_guard lock(mutex_);
         return events_.size();
     }
+    void Clear()
+    {
+        std::lock_guard lock(mutex_);
+        events_.clear();
+    }
 
 private:
     mutable std::mutex mutex_;

@@ -96,21 +96,25 @@ private:
     void Process(jack_nframes_t frames)
     {
         const std::int64_t now = NowNs();
-        void* in = api_->portGetBuffer(in_, frames);
         void* out = api_->portGetBuffer(out_, frames);
         api_->midiClearBuffer(out);
-        const std::uint32_t count = api_->midiGetEventCount(in);
-        for (std::uint32_t i = 0; i < count; ++i) {
-            jack_midi_event_t event;
-            if (api_->midiEventGet(&event, in, i) != 0)
-                continue;
-            const std::size_t size = std::min(event.size, kMaxBytes);
-            arrived_.size = static_cast<std::uint32_t>(size);
-            arrived_.steadyNs = now;
-            std::memcpy(arrived_.bytes, event.buffer, size);
-            received_.TryPush(arrived_);
-            if (echo_)
-                api_->midiEventWrite(out, 0, event.buffer, event.size);
+        {
+            // What arrives was written by the sender's process thread, which may be RtMidi's.
+            const JackUnseenScope<JackUnseenAccess::Reads> unseen;
+            void* in = api_->portGetBuffer(in_, frames);
+            const std::uint32_t count = api_->midiGetEventCount(in);
+            for (std::uint32_t i = 0; i < count; ++i) {
+                jack_midi_event_t event;
+                if (api_->midiEventGet(&event, in, i) != 0)
+                    continue;
+                const std::size_t size = std::min(event.size, kMaxBytes);
+                arrived_.size = static_cast<std::uint32_t>(size);
+                arrived_.steadyNs = now;
+                std::memcpy(arrived_.bytes, event.buffer, size);
+                received_.TryPush(arrived_);
+                if (echo_)
+                    api_->midiEventWrite(out, 0, event.buffer, event.size);
+            }
         }
         while (toSend_.TryPop(playing_)) {
             playing_.steadyNs = NowNs();
