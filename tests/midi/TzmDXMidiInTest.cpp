@@ -1,3 +1,4 @@
+#include "CountingAllocator.h"
 #include "FakeMidiPortSystem.h"
 #include "MidiTestKit.h"
 
@@ -238,6 +239,39 @@ namespace {
         EXPECT_TRUE(WaitUntil([&] { return received.Count() == 1; }));
         in->CloseDevice();
         EXPECT_FALSE(in->IsOpen());
+    }
+
+    TEST_F(MidiInFixture, receptionAllocatesNothingPerMessageOnEitherThread)
+    {
+        constexpr std::size_t kMessages = 1000;
+        std::vector<std::uint64_t> allocationsAt(kMessages, 0);
+        std::atomic<std::size_t> handled { 0 };
+        in->OnzmDXMidiInput = [&](TMIDIShortEvent) {
+            allocationsAt[handled.load(std::memory_order_relaxed)] = AllocationsOnThisThread();
+            handled.fetch_add(1, std::memory_order_release);
+        };
+        in->SetzmDXSysexBufferCount(4);
+        OpenAndStart("Keys:out");
+        std::vector<std::vector<std::uint8_t>> messages;
+        for (std::size_t i = 0; i < kMessages; ++i)
+            messages.push_back({ 0xB0, 0x07, static_cast<std::uint8_t>(i & 0x7F) });
+        const std::vector<std::uint8_t> sysex { 0xF0, 0x01, 0xF7 };
+
+        const std::uint64_t before = AllocationsOnThisThread();
+        for (std::size_t i = 0; i < kMessages; ++i) {
+            world.Feed(messages[i]);
+            if (i % 100 == 0)
+                world.Feed(sysex);
+        }
+        EXPECT_EQ(AllocationsOnThisThread(), before) << "the back end's side";
+        ASSERT_TRUE(
+            WaitUntil([&] { return handled.load(std::memory_order_acquire) == kMessages; }));
+        // The reception thread's side. Only its look at the port list (twice a second) may
+        // allocate between two messages.
+        int intervalsThatAllocated = 0;
+        for (std::size_t i = 1; i < kMessages; ++i)
+            intervalsThatAllocated += allocationsAt[i] != allocationsAt[i - 1];
+        EXPECT_LE(intervalsThatAllocated, 2);
     }
 
     TEST_F(MidiInFixture, closingStopsDeliveryAndTheComponentCanOpenAgain)
