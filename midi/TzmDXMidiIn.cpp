@@ -4,6 +4,7 @@
 #include "engine/MessagerLinkProperties.h"
 #include "midi/MidiReception.h"
 #include "midi/MidiResultCodes.h"
+#include "midi/MidiStoredPort.h"
 #include "midi/TDXMIDIThread.h"
 #include "support/TraceLog.h"
 
@@ -32,7 +33,7 @@ const ClassInfo& TzmDXMidiIn::StaticClassInfo()
 
 TzmDXMidiIn::TzmDXMidiIn(Component* owner)
     : TzmDXComponent(owner)
-    , api_(PreferredMidiApi())
+    , ports_(PreferredMidiApi())
 {
 }
 
@@ -47,25 +48,24 @@ TzmDXMidiIn::~TzmDXMidiIn()
 
 void TzmDXMidiIn::Raise(const std::string& text) const { throw EMidiInputError(text); }
 
-MidiPortSystem& TzmDXMidiIn::System()
-{
-    if (!system_ || system_->Api() != api_)
-        system_ = CreateMidiPortSystem(api_);
-    return *system_;
-}
-
-std::vector<std::string> TzmDXMidiIn::PortNames()
+std::vector<std::string> TzmDXMidiIn::ListedPortsOrRaise()
 {
     std::vector<std::string> names;
-    System().ListPorts(MidiDirection::Input, names);
+    const MidiStatus status = ports_.System().ListPorts(MidiDirection::Input, names);
+    if (status != MidiStatus::Ok) {
+        error_ = MidiResultCode(status);
+        Raise(ErrorText(error_));
+    }
     return names;
 }
+
+std::vector<std::string> TzmDXMidiIn::PortNames() { return ports_.Names(MidiDirection::Input); }
 
 void TzmDXMidiIn::SetzmDXMidiApi(MidiApi api)
 {
     if (open_)
         Raise("Change to DeviceID while device was open");
-    api_ = api;
+    ports_.SetApi(api);
 }
 
 void TzmDXMidiIn::SetzmDXDeviceID(int id)
@@ -79,12 +79,7 @@ void TzmDXMidiIn::SetzmDXDeviceID(int id)
         productName_ = kMidiNoDeviceName;
         return;
     }
-    std::vector<std::string> names;
-    const MidiStatus status = System().ListPorts(MidiDirection::Input, names);
-    if (status != MidiStatus::Ok) {
-        error_ = MidiResultCode(status);
-        Raise(ErrorText(error_));
-    }
+    const std::vector<std::string> names = ListedPortsOrRaise();
     if (static_cast<std::size_t>(id) >= names.size())
         Raise("Invalid device ID");
     deviceId_ = id;
@@ -97,16 +92,10 @@ void TzmDXMidiIn::SetzmDXProductName(const std::string& name)
         Raise("Change to ProductName while device was open");
     if (IsLoading())
         return;
-    std::vector<std::string> names;
-    const MidiStatus status = System().ListPorts(MidiDirection::Input, names);
-    if (status != MidiStatus::Ok) {
-        error_ = MidiResultCode(status);
-        Raise(ErrorText(error_));
-    }
-    const auto found = std::find(names.begin(), names.end(), name);
-    if (found == names.end())
+    const MidiPortMatch match = FindStoredPort(ListedPortsOrRaise(), name, -1);
+    if (match.index < 0)
         Raise("MIDI Input Device " + name + " not installed ");
-    deviceId_ = static_cast<int>(found - names.begin());
+    deviceId_ = match.index;
     productName_ = name;
 }
 
@@ -146,32 +135,27 @@ void TzmDXMidiIn::OpenDevice()
     ProgramTraceLog().Trace("zmDXMidiIn", TraceKind::Code, "zmDXOpen");
     error_ = kMidiNoError;
     std::vector<std::string> names;
-    MidiStatus status = System().ListPorts(MidiDirection::Input, names);
+    MidiStatus status = ports_.System().ListPorts(MidiDirection::Input, names);
     if (status != MidiStatus::Ok) {
         error_ = MidiResultCode(status);
         return;
     }
-    // The name wins over the number: the list may have shifted since the port was chosen.
-    const bool byNumber = productName_.empty() || productName_ == kMidiNoDeviceName;
-    const auto found = byNumber
-        ? (static_cast<std::size_t>(deviceId_) < names.size() ? names.begin() + deviceId_
-                                                              : names.end())
-        : std::find(names.begin(), names.end(), productName_);
-    if (found == names.end()) {
-        error_ = byNumber ? kMidiErrorBadDeviceId : kMidiErrorNoDevice;
+    const MidiPortMatch match = FindStoredPort(names, productName_, deviceId_, kMidiNoDeviceName);
+    if (match.index < 0) {
+        error_ = match.error;
         return;
     }
-    productName_ = *found;
-    const std::string portName = *found;
-    deviceId_ = static_cast<int>(found - names.begin());
+    const std::string portName = names[static_cast<std::size_t>(match.index)];
+    productName_ = portName;
+    deviceId_ = match.index;
 
     ring_ = std::make_unique<MidiEventRing>(sysexBufferCount_);
     reception_ = std::make_unique<MidiReception>(sysexBufferCount_, sysexBufferSize_);
     portGone_ = false;
     openForDispatch_.store(true, std::memory_order_release);
-    thread_ = std::make_unique<TDXMIDIThread>(*this, *reception_, *ring_, api_, portName);
+    thread_ = std::make_unique<TDXMIDIThread>(*this, *reception_, *ring_, ports_.Api(), portName);
     std::string why;
-    connection_ = System().OpenInput(portName, *reception_, status, why);
+    connection_ = ports_.System().OpenInput(portName, *reception_, status, why);
     if (!connection_) {
         error_ = MidiResultCode(status);
         FreeReception();

@@ -13,6 +13,7 @@
 
 #include "engine/TzmDXComponent.h"
 #include "midi/MidiEventRing.h"
+#include "midi/MidiPortLister.h"
 #include "midi/MidiShortEvent.h"
 #include "platform/rtmidi/MidiPortSystem.h"
 
@@ -74,7 +75,7 @@ public:
     TMidiNotifyEvent OnzmDXPortGone; // GUI thread: the open port went away (once per open)
 
     // Which back end the ports are listed and opened on (PreferredMidiApi at construction).
-    MidiApi zmDXMidiApi() const { return api_; }
+    MidiApi zmDXMidiApi() const { return ports_.Api(); }
     void SetzmDXMidiApi(MidiApi api);
     // Takes a port as the options stored it, without asking the back end: OpenDevice looks for
     // the name (or, without one, the number) and reports through zmDXError when it is missing.
@@ -111,7 +112,7 @@ protected:
 private:
     friend class TDXMIDIThread;
     [[noreturn]] void Raise(const std::string& text) const;
-    MidiPortSystem& System();
+    std::vector<std::string> ListedPortsOrRaise();
     void ReportPortGone();
     void FreeReception();
 
@@ -125,8 +126,7 @@ private:
     std::atomic<bool> openForDispatch_ { false };
     bool open_ = false;
     bool portGone_ = false;
-    MidiApi api_;
-    std::unique_ptr<MidiPortSystem> system_;
+    MidiPortLister ports_;
     std::unique_ptr<MidiReception> reception_;
     std::unique_ptr<MidiEventRing> ring_;
     std::unique_ptr<TDXMIDIThread> thread_;

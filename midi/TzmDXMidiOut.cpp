@@ -4,6 +4,7 @@
 #include "engine/GuiDispatcher.h"
 #include "engine/MessagerLinkProperties.h"
 #include "midi/MidiResultCodes.h"
+#include "midi/MidiStoredPort.h"
 #include "support/TraceLog.h"
 
 #include <algorithm>
@@ -29,7 +30,7 @@ const ClassInfo& TzmDXMidiOut::StaticClassInfo()
 
 TzmDXMidiOut::TzmDXMidiOut(Component* owner)
     : TzmDXComponent(owner)
-    , api_(PreferredMidiApi())
+    , ports_(PreferredMidiApi())
 {
 }
 
@@ -51,25 +52,22 @@ void TzmDXMidiOut::Raise(std::uint32_t code)
     throw EmidioutputError(MidiErrorText(code));
 }
 
-MidiPortSystem& TzmDXMidiOut::System()
-{
-    if (!system_ || system_->Api() != api_)
-        system_ = CreateMidiPortSystem(api_);
-    return *system_;
-}
-
-std::vector<std::string> TzmDXMidiOut::PortNames()
+std::vector<std::string> TzmDXMidiOut::ListedPortsOrRaise()
 {
     std::vector<std::string> names;
-    System().ListPorts(MidiDirection::Output, names);
+    const MidiStatus status = ports_.System().ListPorts(MidiDirection::Output, names);
+    if (status != MidiStatus::Ok)
+        Raise(MidiResultCode(status));
     return names;
 }
+
+std::vector<std::string> TzmDXMidiOut::PortNames() { return ports_.Names(MidiDirection::Output); }
 
 void TzmDXMidiOut::SetzmDXMidiApi(MidiApi api)
 {
     if (IsOpen())
         Raise("Change to DeviceID while device was Open");
-    api_ = api;
+    ports_.SetApi(api);
 }
 
 void TzmDXMidiOut::SetzmDXDeviceID(int id)
@@ -83,10 +81,7 @@ void TzmDXMidiOut::SetzmDXDeviceID(int id)
         productName_ = kMidiOwnOutputName;
         return;
     }
-    std::vector<std::string> names;
-    const MidiStatus status = System().ListPorts(MidiDirection::Output, names);
-    if (status != MidiStatus::Ok)
-        Raise(MidiResultCode(status));
+    const std::vector<std::string> names = ListedPortsOrRaise();
     if (static_cast<std::size_t>(id) >= names.size())
         Raise("Invalid device ID");
     deviceId_ = id;
@@ -103,14 +98,10 @@ void TzmDXMidiOut::SetzmDXProductName(const std::string& name)
         SetzmDXDeviceID(-1);
         return;
     }
-    std::vector<std::string> names;
-    const MidiStatus status = System().ListPorts(MidiDirection::Output, names);
-    if (status != MidiStatus::Ok)
-        Raise(MidiResultCode(status));
-    const auto found = std::find(names.begin(), names.end(), name);
-    if (found == names.end())
+    const MidiPortMatch match = FindStoredPort(ListedPortsOrRaise(), name, -1);
+    if (match.index < 0)
         Raise("MIDI output Device " + name + " not installed");
-    deviceId_ = static_cast<int>(found - names.begin());
+    deviceId_ = match.index;
     productName_ = name;
 }
 
@@ -131,29 +122,23 @@ bool TzmDXMidiOut::OpenDevice()
     std::string portName; // empty: the program's own port
     if (deviceId_ >= 0 || productName_ != kMidiOwnOutputName) {
         std::vector<std::string> names;
-        const MidiStatus status = System().ListPorts(MidiDirection::Output, names);
+        const MidiStatus status = ports_.System().ListPorts(MidiDirection::Output, names);
         if (status != MidiStatus::Ok) {
             lastResult_.store(MidiResultCode(status), std::memory_order_relaxed);
             return false;
         }
-        // The name wins over the number: the list may have shifted since the port was chosen.
-        const bool byNumber = productName_.empty();
-        const auto found = byNumber
-            ? (static_cast<std::size_t>(deviceId_) < names.size() ? names.begin() + deviceId_
-                                                                  : names.end())
-            : std::find(names.begin(), names.end(), productName_);
-        if (found == names.end()) {
-            lastResult_.store(
-                byNumber ? kMidiErrorBadDeviceId : kMidiErrorNoDevice, std::memory_order_relaxed);
+        const MidiPortMatch match = FindStoredPort(names, productName_, deviceId_);
+        if (match.index < 0) {
+            lastResult_.store(match.error, std::memory_order_relaxed);
             return false;
         }
-        portName = *found;
+        portName = names[static_cast<std::size_t>(match.index)];
         productName_ = portName;
-        deviceId_ = static_cast<int>(found - names.begin());
+        deviceId_ = match.index;
     }
     MidiStatus status = MidiStatus::Ok;
     std::string why;
-    auto connection = System().OpenOutput(portName, status, why);
+    auto connection = ports_.System().OpenOutput(portName, status, why);
     if (!connection) {
         lastResult_.store(MidiResultCode(status), std::memory_order_relaxed);
         return false;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "engine/TzmDXComponent.h"
+#include "midi/MidiPortLister.h"
 #include "midi/MidiShortEvent.h"
 #include "platform/rtmidi/MidiPortSystem.h"
 
@@ -63,7 +64,7 @@ public:
     // the name (or, without one, the number) and reports through LastResult when it is missing.
     void SelectStoredPort(const std::string& name, int id);
 
-    MidiApi zmDXMidiApi() const { return api_; }
+    MidiApi zmDXMidiApi() const { return ports_.Api(); }
     void SetzmDXMidiApi(MidiApi api);
     std::vector<std::string> PortNames();
 
@@ -86,14 +87,13 @@ private:
     [[noreturn]] void Raise(std::uint32_t code);
     [[noreturn]] void Raise(const std::string& text) const;
     void Send(const std::uint8_t* bytes, std::size_t size);
-    MidiPortSystem& System();
+    std::vector<std::string> ListedPortsOrRaise();
 
     std::string productName_;
     int deviceId_ = 0;
     std::atomic<std::uint32_t> lastResult_ { 0 };
     std::atomic<bool> open_ { false };
-    MidiApi api_;
-    std::unique_ptr<MidiPortSystem> system_;
+    MidiPortLister ports_;
     std::mutex sendMutex_;
     std::unique_ptr<MidiOutputConnection> connection_;
     std::string openedName_;

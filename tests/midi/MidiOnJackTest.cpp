@@ -165,8 +165,9 @@ namespace {
         const auto events = received.Events();
         for (std::size_t i = 0; i < events.size(); ++i) {
             EXPECT_EQ(events[i] & 0xFFFF, 0x01B0u) << i;
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_GT(ShortEventData2(events[i]), ShortEventData2(events[i - 1])) << i;
+            }
         }
         in->CloseDevice();
         EXPECT_TRUE(out.CloseDevice());
