@@ -1,6 +1,7 @@
 #include "midi/TDXMIDIThread.h"
 
 #include "engine/GuiDispatcher.h"
+#include "engine/RealTimeScheduling.h"
 #include "engine/SpscRing.h"
 #include "engine/ThreadName.h"
 #include "midi/MidiEventRing.h"
@@ -64,6 +65,8 @@ void TDXMIDIThread::Stop()
 void TDXMIDIThread::Run()
 {
     SetCurrentThreadName("nd-midi");
+    // A message should reach its handler within the period it arrived in, also on a busy machine.
+    AskForRealTimeScheduling(kMidiThreadPriority);
     while (!stop_.load(std::memory_order_acquire)) {
         const auto now = std::chrono::steady_clock::now();
         if (now >= nextWatch_) {

@@ -4,6 +4,7 @@
 // thread and hands them to the GUI thread when the input has a synchronized handler, and files
 // system-exclusive pieces in the event ring. Between messages it looks, twice a second, whether
 // the input's port is still there, and has a port that went away reported once.
+// The thread asks for real-time scheduling below the audio threads' where the system grants it.
 // Thread: construction and Stop on the GUI thread; the loop on its own thread, which never
 // allocates per message (a hand-over to the GUI thread posts one call per burst at most).
 #pragma once
