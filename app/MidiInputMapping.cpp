@@ -12,7 +12,7 @@ MidiInputMapping::MidiInputMapping(TnblMidiContainer mapping)
         SetLastValue(i, mapping_.Controllers[i].LastValue);
 }
 
-void MidiInputMapping::Handle(TMIDIShortEvent event, bool incDec, MidiApplyTarget& target)
+void MidiInputMapping::Handle(TMIDIShortEvent event, bool incDec, MidiApplyTarget& target) const
 {
     const int status = ShortEventStatus(event);
     const int channel = status & 0x0F;
@@ -46,7 +46,7 @@ void MidiInputMapping::Handle(TMIDIShortEvent event, bool incDec, MidiApplyTarge
 }
 
 void MidiInputMapping::HandleControllers(
-    TnblControllerType type, int channel, int d1, int d2, MidiApplyTarget& target)
+    TnblControllerType type, int channel, int d1, int d2, MidiApplyTarget& target) const
 {
     for (std::size_t i = 0; i < mapping_.Controllers.size(); ++i) {
         const TnblMidiController& c = mapping_.Controllers[i];
@@ -75,7 +75,7 @@ void MidiInputMapping::HandleControllers(
     }
 }
 
-void MidiInputMapping::StepEncoders(int channel, int d1, int d2, MidiApplyTarget& target)
+void MidiInputMapping::StepEncoders(int channel, int d1, int d2, MidiApplyTarget& target) const
 {
     if (d1 != kMidiDataIncrement && d1 != kMidiDataDecrement)
         return;
@@ -92,7 +92,8 @@ void MidiInputMapping::StepEncoders(int channel, int d1, int d2, MidiApplyTarget
     }
 }
 
-void MidiInputMapping::HandleKeys(bool noteOn, int channel, int d1, int d2, MidiApplyTarget& target)
+void MidiInputMapping::HandleKeys(
+    bool noteOn, int channel, int d1, int d2, MidiApplyTarget& target) const
 {
     for (const TnblMidiKey& k : mapping_.Keys) {
         if (!k.Receive || !k.MatchesChannel(channel) || !k.Holds(d1))

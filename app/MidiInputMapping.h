@@ -1,8 +1,8 @@
 // The mapping of incoming MIDI onto the entries of a mapping: which controllers and key groups a
 // short message moves and with what MIDI value, the increments and decrements of endless
 // encoders, and the controllers' last values. The reception thread runs it for every message.
-// Thread: Handle on one input thread at a time (no allocation, no lock); the last values are
-// atomics that the GUI thread reads and writes as well (feedback).
+// Thread: Handle on any thread, also on two at once (no allocation, no lock): the entries are
+// never changed and the last values are atomics, which the GUI thread writes too (feedback).
 #pragma once
 
 #include "app/TnblMidiObjects.h"
@@ -36,22 +36,22 @@ public:
     const TnblMidiContainer& Mapping() const { return mapping_; }
 
     // Maps one short message. incDec: controllers 96 and 97 step the controllers they name.
-    void Handle(TMIDIShortEvent event, bool incDec, MidiApplyTarget& target);
+    void Handle(TMIDIShortEvent event, bool incDec, MidiApplyTarget& target) const;
 
     std::int32_t LastValue(std::size_t controller) const
     {
         return lastValues_[controller].load(std::memory_order_relaxed);
     }
-    void SetLastValue(std::size_t controller, std::int32_t value)
+    void SetLastValue(std::size_t controller, std::int32_t value) const
     {
         lastValues_[controller].store(value, std::memory_order_relaxed);
     }
 
 private:
     void HandleControllers(
-        TnblControllerType type, int channel, int d1, int d2, MidiApplyTarget& target);
-    void StepEncoders(int channel, int d1, int d2, MidiApplyTarget& target);
-    void HandleKeys(bool noteOn, int channel, int d1, int d2, MidiApplyTarget& target);
+        TnblControllerType type, int channel, int d1, int d2, MidiApplyTarget& target) const;
+    void StepEncoders(int channel, int d1, int d2, MidiApplyTarget& target) const;
+    void HandleKeys(bool noteOn, int channel, int d1, int d2, MidiApplyTarget& target) const;
 
     TnblMidiContainer mapping_;
     std::unique_ptr<std::atomic<std::int32_t>[]> lastValues_;

@@ -713,7 +713,7 @@ void TfAction::LoadBeforeBlock(Stream& s, const std::string&, bool fromUndo)
         LoadListSetTime(block.loadListStepTime);
 }
 
-void TfAction::AddAfterBlockSize(int& size) { size += AfterBlockSize(windowData_); }
+void TfAction::AddAfterBlockSize(int& size) { size += AfterBlockSize(AfterBlockNow()); }
 
 AfterBlock TfAction::AfterBlockNow() const
 {
@@ -722,6 +722,7 @@ AfterBlock TfAction::AfterBlockNow() const
     block.channelOffset = ChannelOffset();
     block.pitchGlide = Node<TzmDXTrans>("PitchL")->zmDXMorphTime();
     block.delayGlide = Node<TzmDXTrans>("DelayBoostL")->zmDXMorphTime();
+    WriteControlBlock(block);
     return block;
 }
 
@@ -779,6 +780,7 @@ void TfAction::ApplyAfterBlock(const AfterBlock& incoming)
     for (const char* side : { "DelayBoostL", "DelayBoostR" })
         Node<TzmDXTrans>(side)->SetzmDXMorphTime(incoming.delayGlide);
     windowData_ = std::move(kept);
+    ReadControlBlock(incoming, options);
 }
 
 // ---- program start and close ----

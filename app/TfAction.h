@@ -130,6 +130,11 @@ protected:
     virtual void SetCloudLog(int) { }
     virtual void ToggleWindow(int) { }
     virtual void ActionDone(int, Component*, double) { }
+    // The control layers above (joystick, MIDI) put their part of the sheet's application block
+    // into block before it is sized and written, and take it from a block read with the load
+    // options in force for it. Here the parts are kept as they were read.
+    virtual void WriteControlBlock(AfterBlock&) const { }
+    virtual void ReadControlBlock(const AfterBlock&, const LoadOptions&) { }
     // The file dialogs; none without a window.
     virtual std::optional<std::string> ChooseSheetToOpen(const std::string&) { return {}; }
     virtual std::optional<std::string> ChooseSheetToSave(const std::string&) { return {}; }

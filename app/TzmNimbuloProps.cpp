@@ -27,6 +27,8 @@ const ClassInfo& TzmNimbuloProps::StaticClassInfo()
                   "zmUndoOnMidiJoystick", &P::zmUndoOnMidiJoystick, &P::SetzmUndoOnMidiJoystick)
               .Integer("zmMidiDeviceIn", &P::zmMidiDeviceIn, &P::SetzmMidiDeviceIn)
               .Integer("zmMidiDeviceOut", &P::zmMidiDeviceOut, &P::SetzmMidiDeviceOut)
+              .String("zmMidiDeviceInName", &P::zmMidiDeviceInName, &P::SetzmMidiDeviceInName)
+              .String("zmMidiDeviceOutName", &P::zmMidiDeviceOutName, &P::SetzmMidiDeviceOutName)
               .Boolean("zmMidiThru", &P::zmMidiThru, &P::SetzmMidiThru)
               .Boolean("zmMIDIIncDec", &P::zmMIDIIncDec, &P::SetzmMIDIIncDec)
               .Integer(

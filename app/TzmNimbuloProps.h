@@ -54,6 +54,12 @@ public:
     void SetzmMidiDeviceIn(int port) { midiDeviceIn_ = port; }
     int zmMidiDeviceOut() const { return midiDeviceOut_; }
     void SetzmMidiDeviceOut(int port) { midiDeviceOut_ = port; }
+    // The ports' names beside their numbers: a port list that shifted between starts still opens
+    // the named port. Empty: by number.
+    const std::string& zmMidiDeviceInName() const { return midiDeviceInName_; }
+    void SetzmMidiDeviceInName(const std::string& name) { midiDeviceInName_ = name; }
+    const std::string& zmMidiDeviceOutName() const { return midiDeviceOutName_; }
+    void SetzmMidiDeviceOutName(const std::string& name) { midiDeviceOutName_ = name; }
     bool zmMidiThru() const { return midiThru_; }
     void SetzmMidiThru(bool on) { midiThru_ = on; }
     bool zmMIDIIncDec() const { return midiIncDec_; }
@@ -148,6 +154,8 @@ private:
     bool undoOnMidiJoystick_ = false;
     int midiDeviceIn_ = -2;
     int midiDeviceOut_ = -2;
+    std::string midiDeviceInName_;
+    std::string midiDeviceOutName_;
     bool midiThru_ = false;
     bool midiIncDec_ = true;
     int dialogIndexOptions_ = 0;
