@@ -58,7 +58,7 @@ namespace {
             names.insert(p.name);
         }
         EXPECT_EQ(names.size(), own.size());
-        EXPECT_EQ(own.size(), 47u);
+        EXPECT_EQ(own.size(), 49u); // the MIDI ports by name as well as by number
     }
 
     TEST(TzmNimbuloProps, isBuiltByClassNameOnceTheProgramClassesAreRegistered)
