@@ -44,7 +44,7 @@ namespace {
     {
         if (a == "--seconds" || a == "--set" || a == "--builtin")
             return kOfRender | kOfPlay;
-        if (a == "--device" || a == "--save-state")
+        if (a == "--device" || a == "--save-state" || a == "--midi-in" || a == "--midi-out")
             return kOfPlay;
         if (a == "--input" || a == "--rate" || a == "--block" || a == "--channels" || a == "--bench"
             || a == "--save-sheet" || a == "--memo" || a == "--bits" || a == "--float"
@@ -200,6 +200,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
             r.memo = args[++i];
         } else if (a == "--save-state") {
             cl.play.saveState = true;
+        } else if (a == "--midi-in" || a == "--midi-out") {
+            if (!hasValue || args[i + 1].empty())
+                return fail(a + " needs a MIDI port's name or number");
+            (a == "--midi-in" ? cl.play.midiIn : cl.play.midiOut) = args[++i];
         } else if (!a.empty() && a[0] == '-') {
             return fail("unknown option " + a);
         } else if (cl.file.empty()) {
@@ -285,6 +289,8 @@ std::string UsageText()
            "         --seconds S       stop after S seconds\n"
            "         --save-state      on stopping, keep the sound as the start sheet and the\n"
            "                           options, as closing the program does\n"
+           "         --midi-in PORT, --midi-out PORT   map MIDI from and feed back to these\n"
+           "                           ports (name or number; JACK MIDI on the JACK device)\n"
            "         --builtin NAME, --set NODE.PROPERTY=VALUE   as for --render\n"
            "       nimbulodovo --dump FILE.nbx   print the blocks and values of a sheet\n"
            "       nimbulodovo --list-devices    list the sound devices (ALSA PCMs, JACK servers)\n"

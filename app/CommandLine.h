@@ -39,6 +39,10 @@ struct PlayOptions {
     std::string sheetFile; // a sheet or a load list; empty: the graph as built
     std::string builtinSheet; // a built-in sheet loaded instead of sheetFile; empty: none
     bool saveState = false; // on stopping: the start sheet and the options, as on closing
+    // The MIDI ports mapped while playing, by name or number (JACK MIDI on the JACK device, the
+    // ALSA sequencer otherwise); empty: the ports the options name.
+    std::string midiIn;
+    std::string midiOut;
 };
 
 struct CommandLine {

@@ -3,6 +3,7 @@
 #include "app/OptionsStore.h"
 #include "app/ProgramBuiltinSheets.h"
 #include "app/PropertyAssignment.h"
+#include "app/TfMidi.h"
 #include "app/TzmNimbuloProps.h"
 #include "engine/BuiltinSheets.h"
 #include "engine/TzmDXStreamLoad.h"
@@ -105,10 +106,13 @@ HeadlessForm BuildHeadlessForm(
     const std::function<void(TfAction&)>& bind, const HeadlessFormRequest& request, std::FILE* err)
 {
     HeadlessForm result;
-    auto form = std::make_unique<TfAction>();
+    std::unique_ptr<TfAction> form
+        = request.midi ? std::make_unique<TfMidi>() : std::make_unique<TfAction>();
     bind(*form);
     if (request.programStart) {
         OptionsStore().Read(form->Opt(), err);
+        if (request.optionsRead)
+            request.optionsRead(*form);
         form->FirstShow("");
     }
     if (request.beforeLoad)

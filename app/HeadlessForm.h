@@ -27,6 +27,10 @@ struct HeadlessFormRequest {
     bool programStart = false;
     // Runs on the form just before the sheet loads (the dump follows the load with it).
     std::function<void(TfAction&)> beforeLoad;
+    // The form maps MIDI (its MIDI layer is built): the program playing live.
+    bool midi = false;
+    // Runs on the form after the options were read, before the program starts with them.
+    std::function<void(TfAction&)> optionsRead;
 };
 
 // Builds the form (install the GUI dispatcher first: the graphics timer's thread needs it), lets

@@ -6,6 +6,7 @@
 #include "app/PlayTroubleReport.h"
 #include "app/StandardGraph.h"
 #include "app/StopSignals.h"
+#include "app/TfMidi.h"
 #include "app/TzmNimbuloProps.h"
 #include "bridge/device/TzmDXVSTBridge.h"
 #include "devices/TzmDXASIO.h"
@@ -14,10 +15,14 @@
 #include "engine/QueuedGuiDispatcher.h"
 #include "engine/TzmDXStreamSave.h"
 #include "engine/TzmDXTimer.h"
+#include "midi/TzmDXMidiIn.h"
+#include "midi/TzmDXMidiOut.h"
 #include "nodes/TzmDXAnalysePeak.h"
+#include "platform/rtmidi/MidiPortSystem.h"
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -108,6 +113,25 @@ namespace {
         TDXSample32 db0Level_ = 0;
     };
 
+    // A port given on the command line, by number (all digits) or else by name.
+    void ChooseMidiPort(const std::string& port, bool input, TzmNimbuloProps& opt)
+    {
+        if (port.empty())
+            return;
+        int number = 0;
+        const char* end = port.data() + port.size();
+        const auto parsed = std::from_chars(port.data(), end, number);
+        const bool byNumber = parsed.ec == std::errc() && parsed.ptr == end;
+        const std::string name = byNumber ? std::string() : port;
+        if (input) {
+            opt.SetzmMidiDeviceIn(number);
+            opt.SetzmMidiDeviceInName(name);
+        } else {
+            opt.SetzmMidiDeviceOut(number);
+            opt.SetzmMidiDeviceOutName(name);
+        }
+    }
+
     void ChooseJackServer(TzmDXASIO& asio, const std::string& server)
     {
         // The list holds the default server, then the one named: the last entry is the one.
@@ -158,6 +182,13 @@ int RunPlayCommand(const PlayOptions& options, std::FILE* out, std::FILE* err)
     request.builtinSheet = options.builtinSheet;
     request.assignments = options.assignments;
     request.programStart = true;
+    request.midi = true;
+    // MIDI travels with the sound: JACK MIDI beside the JACK device.
+    SetPreferredMidiApi(useJack ? MidiApi::JackMidi : MidiApi::AlsaSequencer);
+    request.optionsRead = [&options](TfAction& f) {
+        ChooseMidiPort(options.midiIn, true, f.Opt());
+        ChooseMidiPort(options.midiOut, false, f.Opt());
+    };
     HeadlessForm built = BuildHeadlessForm(
         [&](TfAction& f) {
             f.BindDevice(useJack);
@@ -188,6 +219,14 @@ int RunPlayCommand(const PlayOptions& options, std::FILE* out, std::FILE* err)
     std::fprintf(out, "nimbulodovo: playing on %s at %d Hz in blocks of %d samples\n",
         label.c_str(), static_cast<int>(device.GetzmDXSampleRate()),
         static_cast<int>(device.GetzmDXSampleCountDSP()));
+    if (const auto* midi = dynamic_cast<const TfMidi*>(&form)) {
+        if (midi->MidiIn().IsOpen())
+            std::fprintf(out, "nimbulodovo: mapping MIDI from %s\n",
+                midi->MidiIn().zmDXProductName().c_str());
+        if (midi->MidiOut().IsOpen())
+            std::fprintf(out, "nimbulodovo: MIDI feedback to %s\n",
+                midi->MidiOut().zmDXProductName().c_str());
+    }
     std::fflush(out);
     const double blockBudgetMs = 1000.0 * static_cast<double>(device.GetzmDXSampleCountDSP())
         / static_cast<double>(device.GetzmDXSampleRate());
