@@ -136,6 +136,17 @@ namespace {
         }
     }
 
+    TEST(CommandLine, playTakesTheMidiPortsByNameOrNumber)
+    {
+        const CommandLine cl = ParseCommandLine(
+            { "--play", "--midi-in", "nd-keys:out", "--midi-out", "2", "--device", "jack" });
+        ASSERT_EQ(cl.mode, CommandLine::Mode::Play) << cl.error;
+        EXPECT_EQ(cl.play.midiIn, "nd-keys:out");
+        EXPECT_EQ(cl.play.midiOut, "2");
+        const CommandLine none = ParseCommandLine({ "--play" });
+        EXPECT_TRUE(none.play.midiIn.empty() && none.play.midiOut.empty()) << "the options' ports";
+    }
+
     TEST(CommandLine, builtinNamesTheSheetRenderOrPlayLoadsInsteadOfAFile)
     {
         const CommandLine render
@@ -205,6 +216,10 @@ namespace {
             { { "--device", "jack", "a.nbx" }, "--device is an option of --play" },
             { { "--play", "a.nbx", "b.nbx" }, "only one file" },
             { { "--play", "--builtin" }, "--builtin needs" },
+            { { "--play", "--midi-in" }, "--midi-in needs" },
+            { { "--play", "--midi-out", "" }, "--midi-out needs" },
+            { { "--render", "o.wav", "--seconds", "1", "--midi-in", "0" },
+                "--midi-in is an option of --play" },
             { { "--play", "--builtin", "--seconds", "1" }, "--builtin needs" },
             { { "--play", "--builtin", "NEWMUTE", "a.nbx" },
                 "cannot be given with the file a.nbx" },
