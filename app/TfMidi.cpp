@@ -2,6 +2,7 @@
 
 #include "app/ActionTable.h"
 #include "app/MidiControlBlock.h"
+#include "app/MidiDialogLogic.h"
 #include "app/TzmNimbuloProps.h"
 #include "bridge/device/TzmDXVSTBridge.h"
 #include "engine/GuiDispatcher.h"
@@ -474,6 +475,12 @@ void TfMidi::SetMidiDevices()
     }
     opt.SetzmMidiDeviceIn(midiIn_->zmDXDeviceID());
     opt.SetzmMidiDeviceInName(midiIn_->zmDXProductName());
+}
+
+void TfMidi::ShowMidiDialog()
+{
+    MidiDialogLogic dialog(*this);
+    RunMidiDialog(dialog);
 }
 
 void TfMidi::OnFirstStart(const std::string& argument)

@@ -23,6 +23,7 @@
 
 namespace nd {
 
+class MidiDialogLogic;
 class TzmDXMidiIn;
 class TzmDXMidiOut;
 
@@ -47,6 +48,10 @@ public:
     // output -1 the program's own port. A port that fails to open is reported and left closed;
     // the options keep it, so the next start tries it again.
     void SetMidiDevices();
+
+    // The MIDI dialog (the window's MIDI setup): runs RunMidiDialog on a fresh copy of the
+    // mapping and the MIDI options.
+    void ShowMidiDialog();
 
     // The last short message handled (any thread), for the dialog's "Last MIDI Input" and Learn.
     TMIDIShortEvent LastMidiEvent() const { return lastEvent_.load(std::memory_order_relaxed); }
@@ -77,6 +82,9 @@ protected:
     // frame; nothing without a window.
     virtual void SelectDCO(int) { }
     virtual void SelectFile(int) { }
+    // The window shows the dialog modally on dialog and calls its Apply for "OK" and "Apply";
+    // nothing without a window.
+    virtual void RunMidiDialog(MidiDialogLogic&) { }
 
 private:
     // What the reception thread hands to the GUI thread.
