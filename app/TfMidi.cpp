@@ -156,6 +156,9 @@ TfMidi::~TfMidi()
     midiIn_->CloseDevice();
     midiOut_->CloseDevice();
     wake_->form = nullptr;
+    // A call still queued reads the wake: the last call queued keeps it alive until then.
+    if (GuiDispatcher* gui = MainGuiDispatcher())
+        gui->Post([keep = wake_] {});
 }
 
 void TfMidi::SetMapping(const TnblMidiContainer& mapping)
@@ -218,7 +221,8 @@ void TfMidi::WakeGui()
     if (wake_->pending.exchange(true, std::memory_order_acq_rel))
         return;
     if (GuiDispatcher* gui = MainGuiDispatcher())
-        gui->Post([wake = wake_] {
+        // A plain pointer fits the call's own storage: posting allocates no capture.
+        gui->Post([wake = wake_.get()] {
             if (wake->form)
                 wake->form->DrainMidiInput();
         });
