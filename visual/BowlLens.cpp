@@ -66,8 +66,12 @@ double BowlLens::Inverse(double drawn) const
         return drawn;
     // The right-hand branch of the same circle solved for r, multiplied out the same way:
     // r = (2 e (1 + t) r' - t r'^2) / (sqrt((R t)^2 - (e (1 + t) - t r')^2) + e (1 - t)).
-    if (!(drawn < Reach()))
-        return ArcEnd();
+    // Forward never draws beyond its reach; a picture still needs something there, so the
+    // distances go on from the arc's end one for one.
+    if (!(drawn < Reach())) {
+        const double beyond = ArcEnd() + (drawn - Reach());
+        return std::isfinite(beyond) ? beyond : std::numeric_limits<double>::max();
+    }
     const double v = e_ * (1.0 + t_) - t_ * drawn;
     const double under = std::max(0.0, radiusTimesT2_ - v * v);
     return (2.0 * e_ * (1.0 + t_) * drawn - t_ * drawn * drawn)

@@ -20,7 +20,8 @@ public:
     double Forward(double r) const;
 
     // The distance drawn at r' comes from: the inverse of Forward, for remapping a picture pixel
-    // by pixel; distances beyond Forward's reach take the end of the arc.
+    // by pixel. Beyond Forward's reach, where no point is drawn, it goes on one for one from the
+    // end of the arc, so the picture's outer parts stay visible.
     double Inverse(double drawn) const;
 
     // The largest distance Forward reaches, and the distance it reaches it from.

@@ -4,10 +4,10 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QRadialGradient>
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace nd {
 
@@ -50,6 +50,41 @@ namespace TrackFieldImages {
         return path;
     }
 
+    // A disc's colour from the middle (0) to the rim (1); black outside, so the added thumb
+    // leaves the field untouched there.
+    struct GlowStop {
+        double at;
+        int red, green, blue;
+    };
+    constexpr GlowStop kGlowingDisc[] = {
+        { 0.0, 255, 250, 225 },
+        { 0.35, 255, 190, 70 },
+        { 0.75, 150, 60, 10 },
+        { 1.0, 0, 0, 0 },
+    };
+    constexpr GlowStop kGreyDisc[] = {
+        { 0.0, 130, 130, 130 },
+        { 0.8, 110, 110, 110 },
+        { 1.0, 0, 0, 0 },
+    };
+
+    template <std::size_t N> QRgb Glow(const GlowStop (&stops)[N], double u)
+    {
+        if (u >= 1.0)
+            return qRgb(0, 0, 0);
+        for (std::size_t i = 1; i < N; ++i) {
+            if (u > stops[i].at)
+                continue;
+            const GlowStop& a = stops[i - 1];
+            const GlowStop& b = stops[i];
+            const double k = (u - a.at) / (b.at - a.at);
+            const auto mix
+                = [k](int from, int to) { return int(std::lround(from + (to - from) * k)); };
+            return qRgb(mix(a.red, b.red), mix(a.green, b.green), mix(a.blue, b.blue));
+        }
+        return qRgb(0, 0, 0);
+    }
+
 } // namespace TrackFieldImages
 
 QImage FieldGridBackground(QSize size, qreal dpr, const FieldBackgroundLook& look)
@@ -87,29 +122,26 @@ QImage FieldPictureBackground(const QImage& picture, QSize size, qreal dpr, doub
 {
     using namespace TrackFieldImages;
     QImage image = DeviceImage(size, dpr);
-    const QSize device = image.size();
-    const QImage stretched = picture.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const BowlLens lens = LensFor(size, bowlDepth);
-    if (lens.IsIdentity()) {
-        image = stretched;
-        image.setDevicePixelRatio(dpr);
-        return image;
-    }
-    // Each drawn pixel takes the picture's pixel the lens moved there, in device pixels.
-    const double cx = device.width() / 2.0;
-    const double cy = device.height() / 2.0;
-    const BowlLens deviceLens = LensFor(device, bowlDepth);
-    for (int y = 0; y < device.height(); ++y) {
+    const QImage source = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int w = image.width();
+    const int h = image.height();
+    const double cx = w / 2.0;
+    const double cy = h / 2.0;
+    // Stretched over the field by nearest pixels and bent in the same pass: each drawn pixel
+    // takes the picture's pixel the lens moved there (in device pixels).
+    const BowlLens lens = LensFor(image.size(), bowlDepth);
+    const double toSourceX = double(source.width()) / w;
+    const double toSourceY = double(source.height()) / h;
+    for (int y = 0; y < h; ++y) {
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < device.width(); ++x) {
+        for (int x = 0; x < w; ++x) {
             const double dx = x + 0.5 - cx;
             const double dy = y + 0.5 - cy;
             const double r = std::hypot(dx, dy);
-            const double f = r > 0 ? deviceLens.Inverse(r) / r : 1.0;
-            const int sx = std::clamp(int(std::floor(cx + dx * f)), 0, device.width() - 1);
-            const int sy = std::clamp(int(std::floor(cy + dy * f)), 0, device.height() - 1);
-            out[x] = reinterpret_cast<const QRgb*>(stretched.constScanLine(sy))[sx];
+            const double f = r > 0 ? lens.Inverse(r) / r : 1.0;
+            const int sx = std::clamp(int((cx + dx * f) * toSourceX), 0, source.width() - 1);
+            const int sy = std::clamp(int((cy + dy * f) * toSourceY), 0, source.height() - 1);
+            out[x] = reinterpret_cast<const QRgb*>(source.constScanLine(sy))[sx];
         }
     }
     return image;
@@ -117,29 +149,28 @@ QImage FieldPictureBackground(const QImage& picture, QSize size, qreal dpr, doub
 
 QImage FieldThumbImage(const QImage& picture, bool active, int sizePx)
 {
+    using namespace TrackFieldImages;
     sizePx = std::max(1, sizePx);
-    if (!picture.isNull())
-        return picture.scaled(sizePx, sizePx, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QImage thumb(sizePx, sizePx, QImage::Format_ARGB32_Premultiplied);
-    thumb.fill(Qt::black);
-    QPainter p(&thumb);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    const QPointF centre(sizePx / 2.0, sizePx / 2.0);
-    QRadialGradient disc(centre, sizePx / 2.0);
-    if (active) {
-        disc.setColorAt(0.0, QColor(255, 250, 225));
-        disc.setColorAt(0.35, QColor(255, 190, 70));
-        disc.setColorAt(0.75, QColor(150, 60, 10));
-        disc.setColorAt(1.0, Qt::black);
-    } else {
-        disc.setColorAt(0.0, QColor(130, 130, 130));
-        disc.setColorAt(0.8, QColor(110, 110, 110));
-        disc.setColorAt(1.0, Qt::black);
+    if (!picture.isNull()) {
+        const QImage source = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < sizePx; ++y) {
+            const auto* in
+                = reinterpret_cast<const QRgb*>(source.constScanLine(y * source.height() / sizePx));
+            auto* out = reinterpret_cast<QRgb*>(thumb.scanLine(y));
+            for (int x = 0; x < sizePx; ++x)
+                out[x] = in[x * source.width() / sizePx];
+        }
+        return thumb;
     }
-    p.setBrush(disc);
-    p.drawEllipse(centre, sizePx / 2.0, sizePx / 2.0);
+    const double radius = sizePx / 2.0;
+    for (int y = 0; y < sizePx; ++y) {
+        auto* out = reinterpret_cast<QRgb*>(thumb.scanLine(y));
+        for (int x = 0; x < sizePx; ++x) {
+            const double u = std::hypot(x + 0.5 - radius, y + 0.5 - radius) / radius;
+            out[x] = active ? Glow(kGlowingDisc, u) : Glow(kGreyDisc, u);
+        }
+    }
     return thumb;
 }
 

@@ -21,7 +21,8 @@ struct FieldBackgroundLook {
 // equal cells, bent by the bowl lens when the bowl is deeper than 0.
 QImage FieldGridBackground(QSize size, qreal dpr, const FieldBackgroundLook& look);
 
-// The picture stretched over the field, bent by the bowl lens when the bowl is deeper than 0.
+// The picture stretched over the field by nearest pixels, bent by the bowl lens when the bowl is
+// deeper than 0.
 QImage FieldPictureBackground(const QImage& picture, QSize size, qreal dpr, double bowlDepth);
 
 // A thumb of sizePx device pixels: the picture scaled by nearest pixels, or without a picture our

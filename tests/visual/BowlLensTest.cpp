@@ -83,6 +83,9 @@ TEST(BowlLens, aFullBowlDrawsTheMiddleTogetherAlongAQuarterCircle)
     EXPECT_NEAR(lens.Forward(2 * kHalfSide), kHalfSide, 1e-9);
     EXPECT_NEAR(lens.Reach(), kHalfSide, 1e-9);
     EXPECT_NEAR(lens.ArcEnd(), kHalfSide, 1e-9);
+    // Where nothing is drawn, a picture goes on one for one from the arc's end.
+    EXPECT_NEAR(lens.Inverse(kHalfSide - 1e-9), kHalfSide, 1e-3);
+    EXPECT_NEAR(lens.Inverse(kHalfSide + 10), kHalfSide + 10, 1e-9);
 }
 
 } // namespace nd::BowlLensTest
