@@ -1,6 +1,7 @@
 #include "visual/TzmDXTrackFieldDouble.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace nd {
 
@@ -19,6 +20,9 @@ bool TzmDXTrackFieldDouble::TakeRange(const FieldValueRange& range)
 
 void TzmDXTrackFieldDouble::SetzmDXMaxDouble(double maximum)
 {
+    // Refused before clamping: an infinite setting must not turn into the other end.
+    if (!std::isfinite(maximum))
+        return;
     FieldValueRange r = range_;
     r.maximum = std::max(maximum, r.minimum);
     TakeRange(r);
@@ -26,6 +30,8 @@ void TzmDXTrackFieldDouble::SetzmDXMaxDouble(double maximum)
 
 void TzmDXTrackFieldDouble::SetzmDXMinDouble(double minimum)
 {
+    if (!std::isfinite(minimum))
+        return;
     FieldValueRange r = range_;
     r.minimum = std::min(minimum, r.maximum);
     TakeRange(r);
@@ -33,6 +39,8 @@ void TzmDXTrackFieldDouble::SetzmDXMinDouble(double minimum)
 
 void TzmDXTrackFieldDouble::SetzmDXScale(double scale)
 {
+    if (!std::isfinite(scale))
+        return;
     FieldValueRange r = range_;
     r.scale = std::max(scale, kFieldSmallestScale);
     const double x = zmDXValueDoubleX();

@@ -372,4 +372,38 @@ TEST_F(TrackFieldWidget, valuesPostedFromAnotherThreadWhileTheGuiTicksEndOnTheLa
     EXPECT_EQ(field.zmDXBowlDepth(), 0.0);
 }
 
+TEST(TrackFieldDouble, rangeSettingsRefuseNonsenseAndTheScaleKeepsBothValues)
+{
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    TzmDXTrackFieldDouble f;
+    f.resize(157, 124);
+    f.SetzmDXMaxDouble(2);
+    f.SetzmDXValueDoubleX(0.5);
+    f.SetzmDXValueDoubleY(1.5);
+
+    for (double nonsense : { kNaN, kInf, -kInf }) {
+        f.SetzmDXMaxDouble(nonsense);
+        f.SetzmDXMinDouble(nonsense);
+        f.SetzmDXScale(nonsense);
+    }
+    f.SetzmDXScale(1e308); // a finite scale whose range overflows
+    EXPECT_EQ(f.zmDXMinDouble(), 0.0);
+    EXPECT_EQ(f.zmDXMaxDouble(), 2.0);
+    EXPECT_EQ(f.zmDXScale(), 1.0);
+
+    f.SetzmDXScale(2);
+    EXPECT_DOUBLE_EQ(f.zmDXValueDoubleX(), 0.5) << "the scale keeps the values";
+    EXPECT_DOUBLE_EQ(f.zmDXValueDoubleY(), 1.5);
+    f.SetzmDXScale(0);
+    EXPECT_EQ(f.zmDXScale(), kFieldSmallestScale);
+
+    f.SetzmDXScale(1);
+    f.SetzmDXMinDouble(5);
+    EXPECT_EQ(f.zmDXMinDouble(), 2.0) << "never above the maximum";
+    f.SetzmDXMaxDouble(-1);
+    EXPECT_EQ(f.zmDXMaxDouble(), 2.0) << "never below the minimum";
+    EXPECT_EQ(f.zmDXValueDoubleX(), 2.0) << "an empty range shows its minimum";
+}
+
 } // namespace nd::TrackFieldWidgetTest
