@@ -2,7 +2,9 @@
 
 #include "engine/Numbers.h"
 #include "visual/ControlFont.h"
+#include "visual/QtColor.h"
 #include "visual/TrackFieldImages.h"
+#include "visual/TzmDXBevel.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -48,13 +50,13 @@ TzmDXTrackFieldCustom::~TzmDXTrackFieldCustom() = default;
 
 QSize TzmDXTrackFieldCustom::sizeHint() const { return { 150, 150 }; }
 
-void TzmDXTrackFieldCustom::SetColor(const QColor& colour)
+void TzmDXTrackFieldCustom::SetColor(TColor colour)
 {
     colour_ = colour;
     update();
 }
 
-void TzmDXTrackFieldCustom::SetzmDXColorBackgroundLines(const QColor& colour)
+void TzmDXTrackFieldCustom::SetzmDXColorBackgroundLines(TColor colour)
 {
     colourLines_ = colour;
     update();
@@ -272,8 +274,7 @@ bool TzmDXTrackFieldCustom::ShowsActiveThumb() const { return thumbOn_ && !value
 
 TzmDXTrackFieldCustom::BackgroundKey TzmDXTrackFieldCustom::CurrentBackgroundKey(qreal dpr) const
 {
-    return { size(), dpr, colour_.rgba(), colourLines_.rgba(), zmDXBowlDepth(),
-        fieldPictureGeneration_ };
+    return { size(), dpr, colour_, colourLines_, zmDXBowlDepth(), fieldPictureGeneration_ };
 }
 
 const QImage& TzmDXTrackFieldCustom::Background(qreal dpr)
@@ -283,7 +284,8 @@ const QImage& TzmDXTrackFieldCustom::Background(qreal dpr)
         return background_;
     backgroundKey_ = key;
     background_ = fieldPicture_.isNull()
-        ? FieldGridBackground(size(), dpr, { colour_, colourLines_, key.bowlDepth })
+        ? FieldGridBackground(
+            size(), dpr, { ToQColor(colour_), ToQColor(colourLines_), key.bowlDepth })
         : FieldPictureBackground(fieldPicture_, size(), dpr, key.bowlDepth);
     ++backgroundBuilds_;
     return background_;
@@ -325,7 +327,7 @@ void TzmDXTrackFieldCustom::paintEvent(QPaintEvent*)
 
         if (valueTrackMode_ && !valueThumbText_.isEmpty()) {
             p.setFont(ControlFont(kThumbTextPointSize));
-            p.setPen(TextColourOn(colour_));
+            p.setPen(TextColourOn(ToQColor(colour_)));
             const QFontMetrics metrics(p.font());
             const QRect textRect(thumbRect.center().x() - width(),
                 thumbRect.top() - metrics.height(), 2 * width(), metrics.height());
@@ -334,10 +336,10 @@ void TzmDXTrackFieldCustom::paintEvent(QPaintEvent*)
         if (bevelOn_) {
             const int right = width() - 1;
             const int bottom = height() - 1;
-            p.setPen(QColor(Qt::gray));
+            p.setPen(ToQColor(kBevelShadow));
             p.drawLine(QPointF(0.5, 0.5), QPointF(right + 0.5, 0.5));
             p.drawLine(QPointF(0.5, 0.5), QPointF(0.5, bottom + 0.5));
-            p.setPen(QColor(Qt::white));
+            p.setPen(ToQColor(kBevelHighlight));
             p.drawLine(QPointF(0.5, bottom + 0.5), QPointF(right + 0.5, bottom + 0.5));
             p.drawLine(QPointF(right + 0.5, 0.5), QPointF(right + 0.5, bottom + 0.5));
         }

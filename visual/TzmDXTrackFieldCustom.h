@@ -6,6 +6,7 @@
 // (StoreThumbSpeed, StoreBowlDepth); the GUI tick repaints for them.
 #pragma once
 
+#include "engine/TColor.h"
 #include "visual/TrackFieldGeometry.h"
 #include "visual/TrackFieldMotion.h"
 #include "visual/TzmDXGraphicControl.h"
@@ -30,13 +31,14 @@ public:
     explicit TzmDXTrackFieldCustom(Component* owner = nullptr, QWidget* parent = nullptr);
     ~TzmDXTrackFieldCustom() override;
 
-    // The field's own colour under the grid (the designs' control colour).
-    QColor Color() const { return colour_; }
-    void SetColor(const QColor& colour);
-    QColor zmDXColorSelection() const { return colourSelection_; } // kept, not drawn
-    void SetzmDXColorSelection(const QColor& colour) { colourSelection_ = colour; }
-    QColor zmDXColorBackgroundLines() const { return colourLines_; }
-    void SetzmDXColorBackgroundLines(const QColor& colour);
+    // Colours as stored (0x00BBGGRR). Color: the field's own colour under the grid (the designs'
+    // control colour).
+    TColor Color() const { return colour_; }
+    void SetColor(TColor colour);
+    TColor zmDXColorSelection() const { return colourSelection_; } // kept, not drawn
+    void SetzmDXColorSelection(TColor colour) { colourSelection_ = colour; }
+    TColor zmDXColorBackgroundLines() const { return colourLines_; }
+    void SetzmDXColorBackgroundLines(TColor colour);
     int zmDXLineWidth() const { return lineWidth_; } // kept, not drawn
     void SetzmDXLineWidth(int width);
     int zmDXThumbwidth() const { return thumbWidth_; }
@@ -104,8 +106,8 @@ private:
     struct BackgroundKey {
         QSize size;
         qreal dpr = 0;
-        QRgb colour = 0;
-        QRgb lines = 0;
+        TColor colour = 0;
+        TColor lines = 0;
         double bowlDepth = -1;
         std::uint64_t picture = 0;
         friend bool operator==(const BackgroundKey&, const BackgroundKey&) = default;
@@ -128,9 +130,9 @@ private:
     const QImage& Thumb(int sizePx, qreal dpr);
     void RepaintOnGuiThread();
 
-    QColor colour_ { Qt::black };
-    QColor colourSelection_ { Qt::red };
-    QColor colourLines_ { Qt::green };
+    TColor colour_ = clBlack;
+    TColor colourSelection_ = clRed;
+    TColor colourLines_ = clGreen;
     int lineWidth_ = 2;
     int thumbWidth_ = kFieldDefaultThumbWidth;
     bool bevelOn_ = false;

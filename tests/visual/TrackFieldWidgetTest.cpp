@@ -40,8 +40,8 @@ void MakeManualField(TzmDXTrackFieldDouble& f, TzmDXMessager* hub)
     f.resize(157, 124);
     f.SetzmDXThumbwidth(50);
     f.SetzmDXBevelOn(true);
-    f.SetColor(Qt::black);
-    f.SetzmDXColorBackgroundLines(Qt::gray);
+    f.SetColor(clBlack);
+    f.SetzmDXColorBackgroundLines(clGray);
     f.SetzmDXMaxDouble(2);
     f.SetzmDXMessageValueDoubleX(kX);
     f.SetzmDXMessageValueDoubleY(kY);
@@ -273,7 +273,7 @@ TEST_F(TrackFieldWidget, theBackgroundIsBuiltOnlyWhenItsLookChanges)
     field.SetzmDXBowlDepth(0.5);
     test::Grab(field);
     EXPECT_EQ(field.BackgroundBuilds(), builds + 1);
-    field.SetzmDXColorBackgroundLines(Qt::darkGreen);
+    field.SetzmDXColorBackgroundLines(clTeal);
     test::Grab(field);
     EXPECT_EQ(field.BackgroundBuilds(), builds + 2);
     field.resize(160, 124);
