@@ -18,7 +18,7 @@
 #include <vector>
 
 namespace nd {
-namespace {
+namespace ViewsTest {
 
     std::vector<std::int32_t> Ramp(std::int32_t first, std::size_t n, std::int32_t step = 1)
     {
@@ -60,7 +60,8 @@ namespace {
         return -1;
     }
 
-} // namespace
+} // namespace ViewsTest
+using namespace ViewsTest;
 
 TEST(ViewTriggerBuffer, takesEachCaptureOnceReleasesTheNodeAndWaitsForTheNext)
 {
