@@ -104,6 +104,20 @@ void TzmDXTransDelayCustom::ApplyChanges(TDXPending pending)
     TzmDXTransTableWindow::ApplyChanges(pending);
     if (pending & ChangeBit(kRingSwitchFlag))
         SwitchToOfferedRing();
+    if (pending & ChangeBit(kViewSnapshotFlag))
+        snapshot_.Fill(line_.Ring(), line_.WritePosition());
+}
+
+void TzmDXTransDelayCustom::RequestViewSnapshot(std::int32_t count)
+{
+    // The flag is raised even for a request already open: the cycle that took the flag may have
+    // run before it saw the request, and the request must not wait for ever.
+    snapshot_.Request(count);
+    RequestChanges(kViewSnapshotFlag);
+    // Stopped, a flag left from the last cycle would make RequestChanges wait for a cycle that
+    // does not come: apply it here.
+    if (!Running())
+        ApplyPendingChanges();
 }
 
 void TzmDXTransDelayCustom::SwitchToOfferedRing() noexcept

@@ -2,19 +2,21 @@
 // glides to a new delay time over the node's morph time. The ring only grows: a larger ring is
 // allocated off the audio thread and switched to at the start of a cycle, its content carried
 // over. Every read is bounded by the ring in use now, whatever size has been asked for.
-// Thread: setters, messages, stream operations, Timer1 and DelayBufferResized on the GUI thread
-// (may allocate). Process and ApplyChanges on the audio thread while running (lock-free, no
-// allocation), on the GUI thread while stopped.
+// Thread: setters, messages, stream operations, Timer1, DelayBufferResized and the view snapshot
+// calls on the GUI thread (may allocate). Process and ApplyChanges on the audio thread while
+// running (lock-free, no allocation), on the GUI thread while stopped.
 #pragma once
 
 #include "engine/AudioHandover.h"
 #include "nodes/DelayLine.h"
 #include "nodes/DelayRing.h"
+#include "nodes/RingSnapshot.h"
 #include "nodes/TzmDXTransTableWindow.h"
 
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace nd {
 
@@ -24,6 +26,8 @@ public:
     // The deferred change that takes the offered ring.
     static constexpr int kRingSwitchFlag = 1;
     static_assert(kRingSwitchFlag != kTableSwitchFlag);
+    // The deferred change that copies the newest samples for a view.
+    static constexpr int kViewSnapshotFlag = 2;
 
     explicit TzmDXTransDelayCustom(Component* owner);
     ~TzmDXTransDelayCustom() override;
@@ -65,6 +69,13 @@ public:
     // The delay in samples actually read, gliding toward zmDXDelaySampleCount.
     double GlidedDelay() const { return glidedDelay_.load(std::memory_order_relaxed); }
 
+    // GUI: asks for a copy of the newest count samples of the ring (at most RingSnapshot::kLimit),
+    // taken at the start of the next cycle (at once while stopped). While one is open, asks the
+    // cycle again for it; a copy not yet taken stays.
+    void RequestViewSnapshot(std::int32_t count);
+    // GUI: the copy asked for, oldest first, into out; false while it is not there yet.
+    bool TakeViewSnapshot(std::vector<std::int32_t>& out) { return snapshot_.Take(out); }
+
     // Called on the GUI thread after zmDXSampleCountBuffer changed; a larger ring is in use from
     // the next cycle on (at once while stopped). Here: nothing.
     virtual void DelayBufferResized() { }
@@ -100,6 +111,7 @@ private:
     DelayLine line_;
     std::atomic<double> glidedDelay_ { 0.0 };
     AudioHandover<DelayRing> ringHandover_;
+    RingSnapshot snapshot_;
 };
 
 } // namespace nd

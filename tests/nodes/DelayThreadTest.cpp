@@ -48,5 +48,42 @@ namespace {
         EXPECT_EQ(std::vector<std::int32_t>(s.begin(), s.end()), expected);
     }
 
+    // A view asks for copies of the newest samples while the audio thread records: every copy is
+    // one unbroken run of the source, never a mix of two cycles.
+    TEST(DelayThreads, copiesForAViewAreWholeRunsOfTheRecording)
+    {
+        Component form(nullptr);
+        auto* src = new SignalSource(&form, [](std::int64_t n) { return n % 1000; });
+        src->SetName("Src");
+        auto* delay = new TzmDXTransDelay(&form);
+        delay->SetName("Delay");
+        delay->SetzmDXSampleCountDSP(64);
+        delay->SetzmDXInputList({ "Src" });
+        delay->SetzmDXSampleCountBuffer(500);
+        delay->SetRunning(true);
+
+        AudioCycleThread audio(
+            [&](bool toggle) -> std::int64_t { return delay->GetOutput(64, toggle)[63]; });
+        audio.AwaitCycles(); // the ring holds 500 recorded samples from here on
+        audio.AwaitCycles();
+        audio.AwaitCycles();
+        audio.AwaitCycles();
+        int copies = 0;
+        std::vector<std::int32_t> copy;
+        for (int i = 0; i < 200; ++i) {
+            delay->RequestViewSnapshot(200);
+            if (i % 3 != 0)
+                audio.AwaitCycles(); // mostly answered; sometimes asked again while open
+            if (!delay->TakeViewSnapshot(copy))
+                continue;
+            ++copies;
+            ASSERT_EQ(copy.size(), 200u);
+            for (std::size_t k = 1; k < copy.size(); ++k)
+                ASSERT_EQ(copy[k], (copy[k - 1] + 1) % 1000) << "copy " << copies << " at " << k;
+        }
+        audio.Stop();
+        EXPECT_GT(copies, 10);
+    }
+
 } // namespace
 } // namespace nd::test

@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace nd {
-namespace {
+namespace TDXPointsTest {
 
     constexpr double kInf = std::numeric_limits<double>::infinity();
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -21,7 +21,8 @@ namespace {
         return s.Bytes();
     }
 
-} // namespace
+} // namespace TDXPointsTest
+using namespace TDXPointsTest;
 
 TEST(TDXPoint2DDouble, settersClampIntoTheBoundsRefuseNaNAndFireAfterStoring)
 {

@@ -15,7 +15,7 @@
 #include <vector>
 
 namespace nd {
-namespace {
+namespace VisualBaseTest {
 
     // A 2D view that counts its redraws and setting changes and plots a series of its own.
     class CountingView : public TzmDXVisual2D {
@@ -59,7 +59,19 @@ namespace {
         }
     };
 
-} // namespace
+    // The box around the pixels that are not black.
+    QRect InkBox(const QImage& image)
+    {
+        QRect box;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) != QColor(Qt::black))
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    }
+
+} // namespace VisualBaseTest
+using namespace VisualBaseTest;
 
 TEST(Visual2D, theTimerRedrawsOnlyWhenFollowingTheTimerOnAShownForm)
 {
@@ -237,6 +249,30 @@ TEST(Visual2D, originFollowsHomeAndScrollInPercentOfTheInnerSize)
     view.SetzmDXBoarder(-4);
     EXPECT_EQ(view.zmDXBoarder(), 0);
     EXPECT_EQ(view.InnerWidth(), 100);
+}
+
+TEST(Visual, aLabelHangsFromItsPointOrIsCentredOnIt)
+{
+    for (const bool centred : { false, true }) {
+        QImage image(200, 100, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        {
+            QPainter painter(&image);
+            painter.setFont(ControlFont(12));
+            painter.setPen(Qt::white);
+            TzmDXVisual::DrawLabel(painter, 100, centred, "HHHH", 50);
+        }
+        const QRect ink = InkBox(image);
+        ASSERT_FALSE(ink.isEmpty());
+        if (centred) {
+            EXPECT_NEAR(ink.center().x(), 100, 2);
+            EXPECT_NEAR(ink.center().y(), 50, 3);
+        } else {
+            EXPECT_NEAR(ink.left(), 100, 2) << "the text starts at x";
+            EXPECT_GE(ink.top(), 50) << "and hangs below y";
+            EXPECT_LE(ink.top(), 56);
+        }
+    }
 }
 
 TEST(Bevel, aLoweredFrameIsDarkTopLeftAndARaisedOneLit)
