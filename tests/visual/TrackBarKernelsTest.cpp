@@ -14,7 +14,7 @@
 #include <vector>
 
 namespace nd {
-namespace {
+namespace track_bar_kernels_test {
 
     constexpr std::int32_t kIntMax = std::numeric_limits<std::int32_t>::max();
     constexpr std::int32_t kIntMin = std::numeric_limits<std::int32_t>::min();
@@ -324,5 +324,5 @@ namespace {
         EXPECT_EQ(RibColor(0, 0x0000FF, 5, 10), 0x0000D5u) << "level h of h + 1 steps";
     }
 
-} // namespace
+} // namespace track_bar_kernels_test
 } // namespace nd
