@@ -28,6 +28,8 @@ TzmDXTrackBarCustom::TzmDXTrackBarCustom(Component* owner, QWidget* parent)
     , Component(owner)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The right button steps the slider; no context menu may follow its release.
+    setContextMenuPolicy(Qt::PreventContextMenu);
     resize(track_bar_custom::kDefaultWidth, track_bar_custom::kDefaultHeight);
     wheelModel_.SetFakt(1.0);
     wheelModel_.SetDamp(0.0);
