@@ -26,4 +26,11 @@ void TzmDXTrackBarMessager::MessageReceive(Component*, TDXMsg& msg)
         WheelTick();
 }
 
+void TzmDXTrackBarMessager::Notification(Component* component, Operation operation)
+{
+    TzmDXTrackBarSimpleCustom::Notification(component, operation);
+    if (operation == Operation::Remove)
+        link_.MessagerDestroyed(component);
+}
+
 } // namespace nd

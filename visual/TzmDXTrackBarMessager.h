@@ -52,6 +52,8 @@ public:
 
     // Every message delivered to the link; overrides call the inherited one first.
     virtual void MessageReceive(Component* sender, TDXMsg& msg);
+    // A hub that is destroyed first leaves the link without a messager.
+    void Notification(Component* component, Operation operation) override;
 
 private:
     TzmDXMessagerLink link_;

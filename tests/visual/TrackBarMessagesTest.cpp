@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <thread>
 
 namespace nd::test {
@@ -238,6 +239,18 @@ namespace track_bar_messages_test {
         alone.SetzmDXHasChanged(false);
         EXPECT_FALSE(alone.zmDXHasChanged()) << "without a hub at once";
         EXPECT_EQ(alone.zmDXSelStart(), alone.zmDXSelEnd());
+    }
+
+    TEST(TrackBarMessages, aSliderThatOutlivesItsHubIsLeftWithoutOne)
+    {
+        auto hub = std::make_unique<TzmDXMessager>(nullptr);
+        TzmDXTrackBarInt slider;
+        slider.zmDXMessagerLink().SetMessager(hub.get());
+        hub.reset();
+        EXPECT_EQ(slider.zmDXMessagerLink().Messager(), nullptr);
+        slider.SetzmDXPosition(5);
+        slider.SetzmDXHasChanged(false);
+        EXPECT_FALSE(slider.zmDXHasChanged()) << "no hub: the mark clears at once";
     }
 
     // A MIDI reception thread tells levels through the hub while the GUI thread ticks: every
