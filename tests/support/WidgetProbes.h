@@ -1,16 +1,19 @@
-// Probes for widget tests: what a performer sees (the grabbed picture) and the GUI tick a hub
-// gives its controls.
+// Probes for widget tests: what a performer sees (the grabbed picture), the GUI tick a hub gives
+// its controls, and a hub member that records every message with its values.
 // Thread: GUI (tests).
 #pragma once
 
 #include "engine/TDXMsg.h"
+#include "engine/TzmDXComponent.h"
 #include "engine/TzmDXMessager.h"
 
 #include <QColor>
 #include <QImage>
 #include <QWidget>
 
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace nd::test {
 
@@ -19,6 +22,8 @@ inline QImage Grab(QWidget& widget)
 {
     return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
+
+inline QColor PixelAt(QWidget& widget, int x, int y) { return Grab(widget).pixelColor(x, y); }
 
 inline bool PixelIs(const QImage& image, int x, int y, const QColor& color)
 {
@@ -50,11 +55,50 @@ inline int CountPixels(const QImage& image, const QRect& area, const QColor& col
     return n;
 }
 
-// One GUI tick, as the program's timer broadcasts it to every member of the hub.
-inline void BroadcastTick(TzmDXMessager& hub)
+// GUI ticks, as the program's timer broadcasts them to every member of the hub.
+inline void BroadcastTick(TzmDXMessager& hub, int ticks = 1)
 {
-    TDXMsg tick = MakeMsg("M_Timer1");
-    hub.Broadcast(nullptr, "ALL", tick);
+    for (int i = 0; i < ticks; ++i) {
+        TDXMsg tick = MakeMsg("M_Timer1");
+        hub.Broadcast(nullptr, "ALL", tick);
+    }
 }
+
+// A hub member that keeps every message it is told (ticks aside), with its values and sender.
+class MessageRecorder : public TzmDXComponent {
+public:
+    explicit MessageRecorder(TzmDXMessager& hub)
+        : TzmDXComponent(nullptr)
+    {
+        zmDXMessagerLink().SetMessager(&hub);
+    }
+
+    void MessageReceive(Component* sender, TDXMsg& msg) override
+    {
+        TzmDXComponent::MessageReceive(sender, msg);
+        if (msg.Name == "M_Timer1" || msg.Name == "M_Timer2")
+            return;
+        messages.push_back(msg);
+        senders.push_back(sender);
+    }
+
+    // The messages of one name, oldest first.
+    std::vector<TDXMsg> Named(std::string_view name) const
+    {
+        std::vector<TDXMsg> found;
+        for (const auto& m : messages)
+            if (m.Name == name)
+                found.push_back(m);
+        return found;
+    }
+    void Clear()
+    {
+        messages.clear();
+        senders.clear();
+    }
+
+    std::vector<TDXMsg> messages;
+    std::vector<Component*> senders;
+};
 
 } // namespace nd::test
