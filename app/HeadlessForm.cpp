@@ -1,8 +1,11 @@
 #include "app/HeadlessForm.h"
 
+#include "app/ActionTable.h"
+#include "app/LoadListController.h"
 #include "app/OptionsStore.h"
 #include "app/ProgramBuiltinSheets.h"
 #include "app/PropertyAssignment.h"
+#include "app/StartArguments.h"
 #include "app/TfMidi.h"
 #include "app/TzmNimbuloProps.h"
 #include "engine/BuiltinSheets.h"
@@ -118,7 +121,9 @@ HeadlessForm BuildHeadlessForm(
     if (request.beforeLoad)
         request.beforeLoad(*form);
     bool loaded = true;
-    if (!request.sheetFile.empty())
+    if (KindOfStartFile(request.sheetFile) == StartFileKind::LoadList)
+        ; // the command plays it once the form is ready
+    else if (!request.sheetFile.empty())
         loaded = LoadSheet(*form, request.sheetFile, err);
     else if (!request.builtinSheet.empty())
         loaded = LoadBuiltinSheet(*form, request.builtinSheet, err);
@@ -132,6 +137,35 @@ HeadlessForm BuildHeadlessForm(
     }
     result.form = std::move(form);
     return result;
+}
+
+bool PlayLoadList(TfAction& form, const std::string& listFile,
+    const std::function<double()>& secondsNow, std::FILE* out, std::FILE* err)
+{
+    LoadListController& list = form.ListControl();
+    if (!list.Read(listFile)) {
+        Report(err, "the load list " + listFile + " was not read");
+        return false;
+    }
+    if (list.List().Count() == 0) {
+        Report(err, "the load list " + listFile + " holds no sheet");
+        return false;
+    }
+    list.onEntryLoaded = [&list, secondsNow, out](int index, bool loaded) {
+        char at[32];
+        std::snprintf(at, sizeof at, "%.2f s", secondsNow());
+        WriteText(out,
+            "nimbulodovo: " + std::string(at) + ": " + (loaded ? "sheet " : "failed sheet ")
+                + std::to_string(index + 1) + " of " + std::to_string(list.List().Count()) + ": "
+                + PrintableText(list.List().Path(index)) + "\n");
+        std::fflush(out);
+    };
+    form.ExecuteAction(kActionLoadListRun, 1);
+    if (list.List().LoadedIndex() == LoadList::kNone) {
+        Report(err, "the sheet the load list " + listFile + " starts with was not loaded");
+        return false;
+    }
+    return true;
 }
 
 } // namespace nd

@@ -19,7 +19,7 @@ struct HeadlessForm {
 };
 
 struct HeadlessFormRequest {
-    std::string sheetFile; // empty: none
+    std::string sheetFile; // empty: none; a load list (".nbl") is left to PlayLoadList
     std::string builtinSheet; // loaded when sheetFile is empty; empty: none
     std::vector<std::string> assignments; // "NODE.PROPERTY=VALUE", applied in order
     // Start as the program does: the options are read and the start sheet loads before the
@@ -41,5 +41,12 @@ struct HeadlessFormRequest {
 // why to err, and so does a load that stopped early at stray data (a warning: the sheet loads).
 HeadlessForm BuildHeadlessForm(
     const std::function<void(TfAction&)>& bind, const HeadlessFormRequest& request, std::FILE* err);
+
+// Reads the load list and starts its run, so its first entry loads now and the graphics timer's
+// ticks step it by its step time. Each entry loaded then is written to out as a line with the
+// time secondsNow tells. False, with why on err, when the list cannot be read or holds no
+// sheet, or its first sheet does not load.
+bool PlayLoadList(TfAction& form, const std::string& listFile,
+    const std::function<double()>& secondsNow, std::FILE* out, std::FILE* err);
 
 } // namespace nd

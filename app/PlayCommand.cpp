@@ -2,9 +2,11 @@
 
 #include "app/ActionTable.h"
 #include "app/HeadlessForm.h"
+#include "app/LoadListController.h"
 #include "app/OptionsStore.h"
 #include "app/PlayTroubleReport.h"
 #include "app/StandardGraph.h"
+#include "app/StartArguments.h"
 #include "app/StopSignals.h"
 #include "app/TfMidi.h"
 #include "app/TzmNimbuloProps.h"
@@ -34,14 +36,6 @@ namespace {
 
     // How long a signal may wait for the loop to notice it.
     constexpr std::chrono::milliseconds kSignalCheck { 50 };
-
-    bool IsLoadList(const std::string& file)
-    {
-        std::string ext = file.size() >= 4 ? file.substr(file.size() - 4) : std::string();
-        std::transform(ext.begin(), ext.end(), ext.begin(),
-            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        return ext == ".nbl";
-    }
 
     std::string DeviceLabel(const PlayOptions& options)
     {
@@ -139,11 +133,14 @@ namespace {
         asio.SetzmDXDeviceNo(static_cast<int>(asio.Drivers().size()) - 1);
     }
 
-    // As closing the program does: the sound as the start sheet, then the options. A failure
-    // is said on err; the previous start sheet stays as it was.
+    // As closing the program does: the sound as the start sheet, the load list, then the
+    // options. A failure is said on err; the previous files stay as they were.
     bool KeepState(TfAction& form, std::FILE* out, std::FILE* err)
     {
         const bool sheetSaved = form.SaveStartSheet();
+        const bool listSaved = form.ListControl().SaveAtExit();
+        if (!listSaved)
+            std::fprintf(err, "nimbulodovo: the load list was not kept\n");
         OptionsStore options;
         const bool optionsSaved = options.Write(form.Opt());
         if (!sheetSaved)
@@ -154,20 +151,13 @@ namespace {
         if (!optionsSaved)
             std::fprintf(err, "nimbulodovo: the options were not saved to %s: %s\n",
                 options.FileName().c_str(), options.LastError().c_str());
-        return sheetSaved && optionsSaved;
+        return sheetSaved && listSaved && optionsSaved;
     }
 
 } // namespace
 
 int RunPlayCommand(const PlayOptions& options, std::FILE* out, std::FILE* err)
 {
-    if (IsLoadList(options.sheetFile)) {
-        std::fprintf(err,
-            "nimbulodovo: %s: playing a load list (.nbl) is not supported yet; give a sheet "
-            "(.nbx)\n",
-            options.sheetFile.c_str());
-        return 2;
-    }
     const StopSignals signals;
     const bool useJack = options.device == PlayOptions::Device::Jack;
     const std::string label = DeviceLabel(options);
@@ -234,6 +224,14 @@ int RunPlayCommand(const PlayOptions& options, std::FILE* out, std::FILE* err)
     OutputPeak peak(form);
     PlayTroubleReport trouble(device.Trouble());
     const Clock::time_point started = Clock::now();
+    if (KindOfStartFile(options.sheetFile) == StartFileKind::LoadList
+        && !PlayLoadList(
+            form, options.sheetFile,
+            [started] { return std::chrono::duration<double>(Clock::now() - started).count(); },
+            out, err)) {
+        device.SetzmDXDSPOn(false);
+        return 1;
+    }
     const Clock::time_point deadline = started
         + std::chrono::duration_cast<Clock::duration>(
             std::chrono::duration<double>(options.seconds));

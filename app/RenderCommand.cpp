@@ -5,6 +5,7 @@
 #include "app/OfflineRender.h"
 #include "app/RenderOutputGuard.h"
 #include "app/SoundFileFailures.h"
+#include "app/StartArguments.h"
 #include "app/StopSignals.h"
 #include "app/TfAction.h"
 #include "devices/TzmDXRenderDevice.h"
@@ -148,6 +149,14 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
     if (!built.form)
         return built.exitStatus;
     TfAction& form = *built.form;
+    // A load list runs through its sheets in rendered time: the graphics timer's ticks count it.
+    std::int64_t ticks = 0;
+    const int tickMs = static_cast<int>(form.GrafikFileTimer().zmDXInterval());
+    if (KindOfStartFile(options.sheetFile) == StartFileKind::LoadList
+        && !PlayLoadList(
+            form, options.sheetFile,
+            [&ticks, tickMs] { return static_cast<double>(ticks * tickMs) / 1000.0; }, out, err))
+        return 1;
     if (!missing.Failures().empty() && !options.allowMissing) {
         std::fprintf(err,
             "nimbulodovo: not rendering without the sound files above (--allow-missing renders "
@@ -175,7 +184,11 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
     settings.stopRequested = [&signals] { return signals.Requested(); };
     TzmDXTimer& timer = form.GrafikFileTimer();
     settings.tickMs = static_cast<int>(timer.zmDXInterval());
-    settings.tick = [&timer] { timer.DoTimer(); };
+    settings.tick = [&timer, &ticks] {
+        ++ticks;
+        timer.DoTimer();
+    };
+
     // Nothing waits for a disk: the players read ahead on this thread, between the chunks.
     std::vector<TzmDXTransFileIn*> players = FilePlayersOf(form);
     for (TzmDXTransFileIn* player : players)

@@ -1,6 +1,7 @@
 #include "app/TfAction.h"
 
 #include "app/ActionTable.h"
+#include "app/LoadListController.h"
 #include "app/StartArguments.h"
 #include "app/TzmNimbuloProps.h"
 #include "bridge/device/TzmDXVSTBridge.h"
@@ -70,6 +71,7 @@ TfAction::TfAction(Component* owner)
 {
     opt_ = new TzmNimbuloProps(this);
     opt_->SetName("Opt");
+    loadList_ = std::make_unique<LoadListController>(*this);
     CreateTickCounters();
 
     Open().zmOnLoadIdentify = [this](bool& proceed, const std::string& identify) {
@@ -696,7 +698,7 @@ void TfAction::SaveBeforeBlock(Stream& s)
     block.loadChecks = Opt().zmLoadChecks();
     block.loadOptions = CurrentLoadOptions();
     block.morphTime = morphTime_;
-    block.loadListStepTime = loadListStepTime_;
+    block.loadListStepTime = LoadListStepTime();
     WriteBeforeBlock(s, block);
 }
 
@@ -710,7 +712,7 @@ void TfAction::LoadBeforeBlock(Stream& s, const std::string&, bool fromUndo)
     if (!fromUndo && takeTimes)
         SetMorphTime(block.morphTime);
     if (takeTimes)
-        LoadListSetTime(block.loadListStepTime);
+        ListControl().TakeStepTime(block.loadListStepTime);
 }
 
 void TfAction::AddAfterBlockSize(int& size) { size += AfterBlockSize(AfterBlockNow()); }
@@ -809,6 +811,7 @@ void TfAction::OnFirstStart(const std::string& argument)
             Opt().SetzmLanguage(kLanguageGerman);
     }
     SetLanguage(Opt().zmLanguage());
+    ListControl().ReadAtStart();
     VST().SetzmDXVSTRun(true); // plug-ins in a host may find the program now
     LoadStartSheet(argument);
     MorphCommand(4);
@@ -845,11 +848,19 @@ void TfAction::LoadStartSheet(const std::string& argument)
     }
 }
 
-void TfAction::OpenLoadList(const std::string& fileName)
-{
-    CurrentDialogs().ShowError(
-        "Load lists cannot be opened yet: " + fileName, "Nimbulo-Dovo!", EngineLanguageIndex());
-}
+// ---- the load list ----
+
+double TfAction::LoadListStepTime() const { return ListControl().Run().StepSeconds(); }
+void TfAction::OpenLoadList(const std::string& fileName) { ListControl().Read(fileName); }
+void TfAction::LoadListTick() { ListControl().Tick(); }
+void TfAction::LoadListPrevious() { ListControl().Previous(); }
+void TfAction::LoadListNext() { ListControl().Next(); }
+void TfAction::LoadListGoto(int number) { ListControl().LoadEntry(number - 1); }
+void TfAction::LoadListRun(bool on) { ListControl().SetRun(on); }
+void TfAction::LoadListRunBackwards(bool on) { ListControl().SetRunBack(on); }
+void TfAction::LoadListLoop(bool on) { ListControl().SetLoop(on); }
+void TfAction::LoadListSetTime(double seconds) { ListControl().SetStepTime(seconds); }
+bool TfAction::LoadListMayClose() { return ListControl().QuerySave(); }
 
 bool TfAction::SaveStartSheet()
 {

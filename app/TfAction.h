@@ -10,11 +10,13 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace nd {
 
+class LoadListController;
 class TzmNimbuloProps;
 
 class TfAction : public TfDSP {
@@ -23,6 +25,8 @@ public:
     ~TfAction() override;
 
     TzmNimbuloProps& Opt() const { return *opt_; }
+    // The load list the program steps through; the list frame shows it.
+    LoadListController& ListControl() const { return *loadList_; }
 
     // Actions (numbers of the action table). "On" means value >= 0.5.
     void ExecuteAction(int action, double value, Component* source = nullptr);
@@ -78,7 +82,7 @@ public:
     const AfterBlock& StoredWindowData() const { return windowData_; }
     // The note kept with the sheet (the memo window's text).
     void SetMemoText(const std::string& text);
-    double LoadListStepTime() const { return loadListStepTime_; }
+    double LoadListStepTime() const;
 
     // MIDI messages a plug-in host sent through the bridge so far (any thread).
     int BridgeMidiMessages() const { return bridgeMidi_.load(std::memory_order_relaxed); }
@@ -111,17 +115,18 @@ protected:
     virtual void ShowMorphPause(bool) { }
     virtual void ShowMorphTime() { }
     virtual void ShowMorphProgress(int) { }
-    virtual void LoadListTick() { }
+    // The load list's hooks; here they work the list directly, the window also shows it.
+    virtual void LoadListTick();
     virtual void UpdateCaption() { }
     virtual void UpdateLanguageMenu() { }
-    virtual void LoadListPrevious() { }
-    virtual void LoadListNext() { }
-    virtual void LoadListGoto(int) { }
-    virtual void LoadListRun(bool) { }
-    virtual void LoadListRunBackwards(bool) { }
-    virtual void LoadListLoop(bool) { }
-    virtual void LoadListSetTime(double seconds) { loadListStepTime_ = seconds; }
-    virtual bool LoadListMayClose() { return true; }
+    virtual void LoadListPrevious();
+    virtual void LoadListNext();
+    virtual void LoadListGoto(int number);
+    virtual void LoadListRun(bool on);
+    virtual void LoadListRunBackwards(bool on);
+    virtual void LoadListLoop(bool on);
+    virtual void LoadListSetTime(double seconds);
+    virtual bool LoadListMayClose();
     virtual void FileStop(int player);
     virtual void FilePlay(int player);
     virtual void RecordStop();
@@ -157,9 +162,9 @@ private:
     bool RunSheetStep(const std::function<bool()>& step);
 
     TzmNimbuloProps* opt_ = nullptr;
+    std::unique_ptr<LoadListController> loadList_;
     TnblThreadActionList actionQueue_;
     AfterBlock windowData_;
-    double loadListStepTime_ = 5.0;
     bool newbieMode_ = false;
     int language_ = -1;
     double morphTime_ = 0.1;

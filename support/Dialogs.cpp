@@ -20,6 +20,12 @@ namespace {
         {
             WriteText(stderr, PrintableText(title) + ": " + AsLines(text) + "\n");
         }
+        std::optional<std::string> ChooseFile(
+            const std::string& title, const std::string&, const std::string&, bool, int) override
+        {
+            WriteText(stderr, PrintableText(title) + ": no file chosen without a window\n");
+            return std::nullopt;
+        }
 
     private:
         // The texts break their paragraphs with carriage returns, which a terminal would use to

@@ -3,6 +3,7 @@
 // Thread: GUI.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace nd {
@@ -21,6 +22,15 @@ public:
     // An error box with one button.
     virtual void ShowError(const std::string& text, const std::string& title, int languageIndex)
         = 0;
+    // A file to open (an existing one) or to save, chosen in a dialog titled title that starts
+    // in startFolder and offers filter ("Nimbulo (*.nbx)|*.nbx|All Files (*.*)|*.*"); none when
+    // the user cancels. Without a window nobody chooses.
+    virtual std::optional<std::string> ChooseFile(const std::string& title,
+        const std::string& startFolder, const std::string& filter, bool toSave, int languageIndex)
+    {
+        (void)title, (void)startFolder, (void)filter, (void)toSave, (void)languageIndex;
+        return std::nullopt;
+    }
 };
 
 // The dialogs in use; never null.

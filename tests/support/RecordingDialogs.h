@@ -4,6 +4,8 @@
 
 #include "support/Dialogs.h"
 
+#include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,20 @@ public:
         calls.push_back({ false, text, title, index });
     }
 
+    // A file dialog is recorded as a question titled with its title; it answers the next of
+    // files, or cancels when none is left.
+    std::optional<std::string> ChooseFile(const std::string& title, const std::string& startFolder,
+        const std::string&, bool, int index) override
+    {
+        calls.push_back({ true, startFolder, title, index });
+        ++fileDialogs;
+        if (files.empty())
+            return std::nullopt;
+        std::optional<std::string> file = files.front();
+        files.pop_front();
+        return file;
+    }
+
     // The error boxes shown, each as "title: text".
     std::vector<std::string> Errors() const
     {
@@ -42,6 +58,8 @@ public:
     }
 
     int answer = kAnswerYes;
+    std::deque<std::optional<std::string>> files;
+    int fileDialogs = 0;
     std::vector<Call> calls;
 };
 
