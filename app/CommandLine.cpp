@@ -39,6 +39,7 @@ namespace {
     // The commands an option belongs to; 0 for the options of every mode.
     constexpr unsigned kOfRender = 1;
     constexpr unsigned kOfPlay = 2;
+    constexpr unsigned kOfGallery = 4;
 
     unsigned CommandsOf(const std::string& a)
     {
@@ -46,6 +47,8 @@ namespace {
             return kOfRender | kOfPlay;
         if (a == "--device" || a == "--save-state" || a == "--midi-in" || a == "--midi-out")
             return kOfPlay;
+        if (a == "--quit-after" || a == "--screenshots")
+            return kOfGallery;
         if (a == "--input" || a == "--rate" || a == "--block" || a == "--channels" || a == "--bench"
             || a == "--save-sheet" || a == "--memo" || a == "--bits" || a == "--float"
             || a == "--allow-missing")
@@ -60,6 +63,8 @@ namespace {
             return "--render";
         case kOfPlay:
             return "--play";
+        case kOfGallery:
+            return "--gallery";
         default:
             return "--render and --play";
         }
@@ -133,6 +138,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
             r.outputFile = args[++i];
         } else if (a == "--play") {
             cl.mode = CommandLine::Mode::Play;
+        } else if (a == "--gallery") {
+            cl.mode = CommandLine::Mode::Gallery;
+        } else if (a == "--quit-after") {
+            const std::optional<double> v = hasValue ? ParseSeconds(args[i + 1]) : std::nullopt;
+            if (!v || *v <= 0.0 || *v > kMaxRenderSeconds)
+                return fail("--quit-after needs a duration above 0 and at most 86400");
+            cl.gallery.quitAfterSeconds = *v;
+            ++i;
+        } else if (a == "--screenshots") {
+            if (!hasValue || args[i + 1].empty() || args[i + 1][0] == '-')
+                return fail("--screenshots needs the folder to draw the pictures into");
+            cl.gallery.screenshotsFolder = args[++i];
         } else if (a == "--device") {
             if (!hasValue || !ParsePlayDevice(args[i + 1], cl.play))
                 return fail("--device needs alsa, alsa:PCM, jack or jack:SERVER");
@@ -214,6 +231,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
     }
     const unsigned command = cl.mode == CommandLine::Mode::Render ? kOfRender
         : cl.mode == CommandLine::Mode::Play                      ? kOfPlay
+        : cl.mode == CommandLine::Mode::Gallery                   ? kOfGallery
                                                                   : 0;
     if (command != 0 || cl.mode == CommandLine::Mode::Gui || cl.mode == CommandLine::Mode::Dump)
         for (const std::string& option : commandOptions)
@@ -252,6 +270,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
         cl.play.assignments = std::move(assignments);
         cl.play.sheetFile = cl.file;
         cl.play.builtinSheet = builtinSheet;
+    } else if (cl.mode == CommandLine::Mode::Gallery) {
+        cl.gallery.sheetFile = cl.file;
     }
     return cl;
 }
@@ -294,6 +314,13 @@ std::string UsageText()
            "         --midi-in PORT, --midi-out PORT   map MIDI from and feed back to these\n"
            "                           ports (name or number; JACK MIDI on the JACK device)\n"
            "         --builtin NAME, --set NODE.PROPERTY=VALUE   as for --render\n"
+           "       nimbulodovo --gallery [options] [SHEET.nbx]\n"
+           "                     open a window with every kind of control and view, bound to\n"
+           "                     the program playing the sheet (default: a sample sheet) on the\n"
+           "                     sound card, else on the offline device in real time:\n"
+           "         --quit-after S    close the window after S seconds and say what played\n"
+           "         --screenshots DIR draw each family of controls into DIR/NAME.png after\n"
+           "                           some sound, then quit (offscreen when no platform is set)\n"
            "       nimbulodovo --dump FILE.nbx   print the blocks and values of a sheet\n"
            "       nimbulodovo --list-devices    list the sound devices (ALSA PCMs, JACK servers)\n"
            "                                     and the MIDI ports (ALSA sequencer, JACK MIDI)\n"

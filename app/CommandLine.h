@@ -45,13 +45,21 @@ struct PlayOptions {
     std::string midiOut;
 };
 
+// The settings of "--gallery": every control family in one window, on a graph that plays.
+struct GalleryOptions {
+    std::string sheetFile; // empty: the sample sheet shipped beside the program
+    double quitAfterSeconds = 0.0; // 0: until the window is closed
+    std::string screenshotsFolder; // empty: none; else one picture per family is drawn there
+};
+
 struct CommandLine {
-    enum class Mode { Gui, Dump, Render, Play, ListDevices, Help, Version, Error };
+    enum class Mode { Gui, Dump, Render, Play, Gallery, ListDevices, Help, Version, Error };
     Mode mode = Mode::Gui;
     std::string file; // the sheet or load list to open, or the sheet to dump
     bool trace = false;
     RenderOptions render; // Mode::Render
     PlayOptions play; // Mode::Play
+    GalleryOptions gallery; // Mode::Gallery
     std::string error; // what was wrong with the arguments (Mode::Error)
 };
 

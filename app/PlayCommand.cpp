@@ -4,6 +4,7 @@
 #include "app/HeadlessForm.h"
 #include "app/LoadListController.h"
 #include "app/OptionsStore.h"
+#include "app/OutputPeak.h"
 #include "app/PlayTroubleReport.h"
 #include "app/StandardGraph.h"
 #include "app/StartArguments.h"
@@ -13,13 +14,11 @@
 #include "bridge/device/TzmDXVSTBridge.h"
 #include "devices/TzmDXASIO.h"
 #include "devices/TzmDXDSP.h"
-#include "engine/LevelFunctions.h"
 #include "engine/QueuedGuiDispatcher.h"
 #include "engine/TzmDXStreamSave.h"
 #include "engine/TzmDXTimer.h"
 #include "midi/TzmDXMidiIn.h"
 #include "midi/TzmDXMidiOut.h"
-#include "nodes/TzmDXAnalysePeak.h"
 #include "platform/rtmidi/MidiPortSystem.h"
 
 #include <algorithm>
@@ -73,39 +72,6 @@ namespace {
         }
         return true;
     }
-
-    // The loudest output since playing started, from the output meters' hold levels: a hold
-    // outlasts several graphics ticks, so reading it once per tick misses no peak.
-    class OutputPeak {
-    public:
-        explicit OutputPeak(const TfAction& form)
-        {
-            for (const std::string& name : StandardOutputMeterNames())
-                if (auto* meter = form.Node<TzmDXAnalysePeak>(name))
-                    meters_.push_back(meter);
-        }
-        void Update()
-        {
-            for (const TzmDXAnalysePeak* meter : meters_)
-                if (meter->zmDXHoldLevel() > peak_) {
-                    peak_ = meter->zmDXHoldLevel();
-                    db0Level_ = meter->zmDXdb0Level();
-                }
-        }
-        std::string Text() const
-        {
-            if (peak_ == 0)
-                return "the output was silent";
-            char text[48];
-            std::snprintf(text, sizeof text, "output peak %.1f dB", LevelToDb(peak_, db0Level_));
-            return text;
-        }
-
-    private:
-        std::vector<const TzmDXAnalysePeak*> meters_;
-        TDXSample32 peak_ = 0;
-        TDXSample32 db0Level_ = 0;
-    };
 
     // A port given on the command line, by number (all digits) or else by name.
     void ChooseMidiPort(const std::string& port, bool input, TzmNimbuloProps& opt)

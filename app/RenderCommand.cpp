@@ -3,6 +3,7 @@
 #include "app/CaptureInput.h"
 #include "app/HeadlessForm.h"
 #include "app/OfflineRender.h"
+#include "app/OnDemandFilePlayers.h"
 #include "app/RenderOutputGuard.h"
 #include "app/SoundFileFailures.h"
 #include "app/StartArguments.h"
@@ -84,16 +85,6 @@ namespace {
                     node->Name().c_str(), static_cast<long long>(node->GrainSampleCount()),
                     computeSeconds * 1e9 / static_cast<double>(node->GrainSampleCount()));
         }
-    }
-
-    // The file players of the form, found once: they are filled before every chunk.
-    std::vector<TzmDXTransFileIn*> FilePlayersOf(TfAction& form)
-    {
-        std::vector<TzmDXTransFileIn*> players;
-        for (Component* c : form.Components())
-            if (auto* player = As<TzmDXTransFileIn>(c))
-                players.push_back(player);
-        return players;
     }
 
     // The files the form's file players have open.
@@ -190,14 +181,10 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
     };
 
     // Nothing waits for a disk: the players read ahead on this thread, between the chunks.
-    std::vector<TzmDXTransFileIn*> players = FilePlayersOf(form);
-    for (TzmDXTransFileIn* player : players)
-        player->SetReadAheadOnDemand(true);
-    settings.fillSources = [&players] {
-        for (TzmDXTransFileIn* player : players)
-            player->FillReadAhead();
-    };
-    settings.sourceFrames = ReadAheadFramesFor(options.rate, device.zmDXSampleCountDSP());
+    OnDemandFilePlayers players(form);
+    settings.fillSources = [&players] { players.Fill(); };
+    settings.sourceFrames
+        = OnDemandFilePlayers::ChunkFramesAt(options.rate, device.zmDXSampleCountDSP());
     ProgressBar bar(err, options.rate);
     if (::isatty(::fileno(err)))
         settings.progress = [&bar](std::int64_t done, std::int64_t total) { bar(done, total); };

@@ -1,6 +1,8 @@
-// The program's entry point: the headless commands, and later the window program.
+// The program's entry point: the headless commands, the control gallery, and later the window
+// program.
 #include "app/CommandLine.h"
 #include "app/DumpCommand.h"
+#include "app/GalleryCommand.h"
 #include "app/PlayCommand.h"
 #include "app/ProgramClasses.h"
 #include "app/RenderCommand.h"
@@ -44,6 +46,8 @@ int main(int argc, char** argv)
         return nd::RunRenderCommand(cl.render, stdout, stderr);
     case nd::CommandLine::Mode::Play:
         return nd::RunPlayCommand(cl.play, stdout, stderr);
+    case nd::CommandLine::Mode::Gallery:
+        return nd::RunGalleryCommand(cl.gallery, stdout, stderr);
     case nd::CommandLine::Mode::Error:
         std::fprintf(stderr, "nimbulodovo: %s\n%s", cl.error.c_str(), nd::UsageText().c_str());
         return 2;

@@ -147,6 +147,22 @@ namespace {
         EXPECT_TRUE(none.play.midiIn.empty() && none.play.midiOut.empty()) << "the options' ports";
     }
 
+    TEST(CommandLine, galleryReadsItsTimeItsPictureFolderAndTheSheet)
+    {
+        const CommandLine plain = ParseCommandLine({ "--gallery" });
+        ASSERT_EQ(plain.mode, CommandLine::Mode::Gallery) << plain.error;
+        EXPECT_EQ(plain.gallery.quitAfterSeconds, 0.0);
+        EXPECT_EQ(plain.gallery.screenshotsFolder, "");
+        EXPECT_EQ(plain.gallery.sheetFile, "");
+
+        const CommandLine cl = ParseCommandLine(
+            { "--quit-after", "2.5", "--gallery", "My.nbx", "--screenshots", "out/shots" });
+        ASSERT_EQ(cl.mode, CommandLine::Mode::Gallery) << cl.error;
+        EXPECT_DOUBLE_EQ(cl.gallery.quitAfterSeconds, 2.5);
+        EXPECT_EQ(cl.gallery.screenshotsFolder, "out/shots");
+        EXPECT_EQ(cl.gallery.sheetFile, "My.nbx");
+    }
+
     TEST(CommandLine, builtinNamesTheSheetRenderOrPlayLoadsInsteadOfAFile)
     {
         const CommandLine render
@@ -224,6 +240,15 @@ namespace {
             { { "--play", "--builtin", "NEWMUTE", "a.nbx" },
                 "cannot be given with the file a.nbx" },
             { { "--builtin", "NEWMUTE" }, "--builtin is an option of --render and --play" },
+            { { "--gallery", "--quit-after" }, "--quit-after needs" },
+            { { "--gallery", "--quit-after", "0" }, "--quit-after needs" },
+            { { "--gallery", "--quit-after", "inf" }, "--quit-after needs" },
+            { { "--gallery", "--screenshots" }, "--screenshots needs" },
+            { { "--gallery", "--screenshots", "--quit-after", "1" }, "--screenshots needs" },
+            { { "--quit-after", "1" }, "--quit-after is an option of --gallery" },
+            { { "--play", "--screenshots", "d" }, "--screenshots is an option of --gallery" },
+            { { "--gallery", "--seconds", "1" }, "--seconds is an option of --render and --play" },
+            { { "--gallery", "a.nbx", "b.nbx" }, "only one file" },
         };
         for (const Case& c : cases) {
             const CommandLine cl = ParseCommandLine(c.args);
@@ -238,7 +263,8 @@ namespace {
         const std::string usage = UsageText();
         for (const char* option : { "--render", "--seconds", "--input", "--rate", "--block",
                  "--channels", "--set", "--bench", "--builtin", "--play", "--device", "--dump",
-                 "--list-devices", "--bits", "--float", "--allow-missing", ".flac", ".mp3" })
+                 "--list-devices", "--bits", "--float", "--allow-missing", ".flac", ".mp3",
+                 "--gallery", "--quit-after", "--screenshots" })
             EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 
