@@ -158,6 +158,9 @@ std::unique_ptr<GallerySound> GallerySound::Start(
             + std::to_string(static_cast<int>(form.DirectX().GetzmDXSampleRate())) + " Hz";
     } else {
         form.BindDeviceTo(offline);
+        // The device answers the status texts' questions (processor load, overloads) instead.
+        form.DirectX().zmDXMessagerLink().SetMessager(nullptr);
+        offline.zmDXMessagerLink().SetMessager(&form.GrafikMessager());
         sound->players_ = std::make_unique<OnDemandFilePlayers>(form);
         sound->description_ = sheet + " on the offline device, paced to real time, at "
             + std::to_string(kOfflineRate) + " Hz"
