@@ -12,7 +12,8 @@
 namespace nd::test {
 namespace {
 
-    std::vector<std::int32_t> Sine(double cyclesPerRun, std::size_t run, double amplitude)
+    std::vector<std::int32_t> WholeCyclesSine(
+        double cyclesPerRun, std::size_t run, double amplitude)
     {
         std::vector<std::int32_t> s(run);
         for (std::size_t i = 0; i < run; ++i)
@@ -30,7 +31,7 @@ namespace {
         constexpr std::size_t kBins = 64;
         for (const Case c : { Case { 5, 1000.0 }, Case { 20, 16000.0 }, Case { 50, 300.0 } }) {
             const std::vector<float> a = AmplitudeSpectrum(
-                Sine(static_cast<double>(c.bin), 2 * kBins, c.amplitude), kBins);
+                WholeCyclesSine(static_cast<double>(c.bin), 2 * kBins, c.amplitude), kBins);
             ASSERT_EQ(a.size(), kBins);
             EXPECT_EQ(std::max_element(a.begin(), a.end()) - a.begin(), static_cast<long>(c.bin));
             EXPECT_NEAR(a[c.bin], c.amplitude, c.amplitude * 0.01) << "bin " << c.bin;
@@ -42,7 +43,7 @@ namespace {
 
     TEST(AmplitudeSpectrum, fewerSamplesThanTheRunShowNothing)
     {
-        const std::vector<float> a = AmplitudeSpectrum(Sine(4.0, 100, 1000.0), 64);
+        const std::vector<float> a = AmplitudeSpectrum(WholeCyclesSine(4.0, 100, 1000.0), 64);
         ASSERT_EQ(a.size(), 64u);
         EXPECT_TRUE(std::all_of(a.begin(), a.end(), [](float v) { return v == 0.0f; }));
     }
