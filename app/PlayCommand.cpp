@@ -4,9 +4,7 @@
 #include "app/HeadlessForm.h"
 #include "app/LoadListController.h"
 #include "app/OptionsStore.h"
-#include "app/OutputPeak.h"
 #include "app/PlayTroubleReport.h"
-#include "app/StandardGraph.h"
 #include "app/StartArguments.h"
 #include "app/StopSignals.h"
 #include "app/TfMidi.h"
@@ -71,6 +69,21 @@ namespace {
             dx.SetInputDeviceNo(pair, pair == 0 ? input : kDXDeviceNone);
         }
         return true;
+    }
+
+    // The graph's 0 dB level on its 16-bit scale.
+    constexpr std::int32_t kGraphFullScale = 32767;
+
+    // The loudest sample the device played. Output meters are no witness: an output channel the
+    // device does not have (Out2 on a stereo device) is metered all the same.
+    std::string PlayedPeakText(const TzmDXDSPCustom& device)
+    {
+        const std::int32_t peak = device.PlayedPeak();
+        if (peak == 0)
+            return "the output was silent";
+        char text[48];
+        std::snprintf(text, sizeof text, "output peak %.1f dB", LevelToDb(peak, kGraphFullScale));
+        return text;
     }
 
     // A port given on the command line, by number (all digits) or else by name.
@@ -187,7 +200,6 @@ int RunPlayCommand(const PlayOptions& options, std::FILE* out, std::FILE* err)
     const double blockBudgetMs = 1000.0 * static_cast<double>(device.GetzmDXSampleCountDSP())
         / static_cast<double>(device.GetzmDXSampleRate());
 
-    OutputPeak peak(form);
     PlayTroubleReport trouble(device.Trouble());
     const Clock::time_point started = Clock::now();
     if (KindOfStartFile(options.sheetFile) == StartFileKind::LoadList
@@ -218,7 +230,6 @@ int RunPlayCommand(const PlayOptions& options, std::FILE* out, std::FILE* err)
         }
         if (gui.WaitForCall(wait))
             gui.RunPending();
-        peak.Update();
         const Clock::time_point now = Clock::now();
         const std::string troubleLine
             = trouble.Poll(now, std::chrono::duration<double>(now - started).count());
@@ -248,9 +259,8 @@ int RunPlayCommand(const PlayOptions& options, std::FILE* out, std::FILE* err)
     device.SetzmDXDSPOn(false);
     timer.SetzmDXEnabled(false);
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    peak.Update();
     std::fprintf(lost ? err : out, "nimbulodovo: stopped after %.1f s (%s); %s\n", seconds, why,
-        peak.Text().c_str());
+        PlayedPeakText(device).c_str());
     std::fprintf(out, "%s\n", trouble.Summary(blockBudgetMs).c_str());
     if (const int midi = form.BridgeMidiMessages(); midi > 0)
         std::fprintf(out, "nimbulodovo: %d MIDI messages came from the plug-in host\n", midi);

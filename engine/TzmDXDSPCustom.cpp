@@ -5,8 +5,11 @@
 #include "engine/TzmDXOut.h"
 #include "support/LanguageTables.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 
 namespace nd {
 
@@ -157,6 +160,17 @@ void TzmDXDSPCustom::RunSinks(const DeviceCyclePlan& plan, int count, bool toggl
 const std::int32_t* TzmDXDSPCustom::PullOutput(TzmDXOut& out, int count, bool toggle) noexcept
 {
     return out.PullForDevice(count, toggle);
+}
+
+void TzmDXDSPCustom::NotePlayed(const std::int32_t* block, int count) noexcept
+{
+    std::int64_t peak = playedPeak_.load(std::memory_order_relaxed);
+    for (int i = 0; i < count; ++i)
+        peak = std::max(peak, std::abs(static_cast<std::int64_t>(block[i])));
+    // Only the most negative sample reaches past the int32 range.
+    playedPeak_.store(static_cast<std::int32_t>(
+                          std::min<std::int64_t>(peak, std::numeric_limits<std::int32_t>::max())),
+        std::memory_order_relaxed);
 }
 
 void TzmDXDSPCustom::MessageReceive(Component* sender, TDXMsg& msg)

@@ -61,6 +61,10 @@ public:
     // Skipped cycles, xruns, device errors and block times since the device was made (any
     // thread may read them).
     const DeviceTrouble& Trouble() const noexcept { return trouble_; }
+    // The largest sample magnitude (16-bit scale) among the blocks handed to the device's own
+    // channels since it was made: what it played, not what output nodes beyond its channels
+    // carried (any thread).
+    std::int32_t PlayedPeak() const noexcept { return playedPeak_.load(std::memory_order_relaxed); }
     // Any value written clears the flag.
     void SetzmDXOverload(bool);
     std::string zmDXMessageGetOverload() const { return messageGetOverload_.Str(); }
@@ -108,6 +112,7 @@ protected:
 
 private:
     static const std::int32_t* PullOutput(TzmDXOut& out, int count, bool toggle) noexcept;
+    void NotePlayed(const std::int32_t* block, int count) noexcept;
 
     TDXMsgString messageGetOverload_ = "M_GET_DSPOverLoad";
     TDXMsgString messageGetCpu_ = "M_GET_DSPCpu";
@@ -116,6 +121,7 @@ private:
     AudioShared<DeviceCyclePlan> plan_;
     std::atomic<int> cpu_ { 0 };
     std::atomic<bool> overload_ { false };
+    std::atomic<std::int32_t> playedPeak_ { 0 }; // written by the audio thread only
     DeviceTrouble trouble_;
     // Audio thread only.
     bool toggle_ = false;
@@ -140,8 +146,10 @@ void TzmDXDSPCustom::ComputeBlock(int count, int channelCount, Deliver&& deliver
         = std::min<int>(channelCount, static_cast<int>(plan->outputsByChannel.size()));
     for (int channel = 0; channel < channels; ++channel)
         for (TzmDXOut* out : plan->outputsByChannel[static_cast<std::size_t>(channel)])
-            if (const std::int32_t* block = PullOutput(*out, count, toggle_))
+            if (const std::int32_t* block = PullOutput(*out, count, toggle_)) {
+                NotePlayed(block, count);
                 deliver(channel, block, count);
+            }
     trouble_.BlockTimes().Add(std::chrono::duration_cast<std::chrono::nanoseconds>(
         std::chrono::steady_clock::now() - started)
                                   .count());

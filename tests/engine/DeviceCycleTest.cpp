@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <utility>
+
 namespace nd::test {
 namespace {
 
@@ -62,6 +65,32 @@ namespace {
         EXPECT_EQ(device->blocks[0].at(0), 7);
         EXPECT_EQ(device->blocks[1].at(0), -3);
         EXPECT_TRUE(device->blocks[2].empty());
+    }
+
+    TEST_F(DeviceGraph, playedPeakCountsOnlyTheChannelsTheDeviceHas)
+    {
+        const std::pair<const char*, std::int32_t> sources[]
+            = { { "A", -700 }, { "B", 300 }, { "C", 9000 } };
+        for (TDXChannel channel = 0; const auto& [name, offset] : sources) {
+            auto* node = MakeNode<SumNode>(form, name);
+            node->mode = imGenerate;
+            node->offset = offset;
+            MakeOut(std::string("Out") + name, name, channel++);
+        }
+        EXPECT_EQ(device->PlayedPeak(), 0) << "nothing played yet";
+
+        device->Cycle(2);
+        EXPECT_EQ(device->PlayedPeak(), 700) << "the third output has no channel on this device";
+    }
+
+    TEST_F(DeviceGraph, theMostNegativeSamplePlaysAsFullMagnitude)
+    {
+        auto* node = MakeNode<SumNode>(form, "A");
+        node->mode = imGenerate;
+        node->offset = std::numeric_limits<std::int32_t>::min();
+        MakeOut("OutL", "A", 0);
+        device->Cycle(1);
+        EXPECT_EQ(device->PlayedPeak(), std::numeric_limits<std::int32_t>::max());
     }
 
     TEST_F(DeviceGraph, bindingAnOutputHandsTheDeviceFormatToEverythingUpstream)
