@@ -101,7 +101,8 @@ phase "AddressSanitizer + UBSan"
 # Line tables (-g1) are all a sanitizer report needs, and build faster than full debug data.
 if configure_and_build build-asan -- -DND_SANITIZE=address -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DND_BUILD_BENCH=OFF; then
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 run_suites build-asan
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp" run_suites build-asan
 else
   record 0 1 "build failed"
 fi
