@@ -1,7 +1,7 @@
 // The gallery's page of the 2D views: the oscilloscope of both outputs, the spectrum of the left
 // one, the first oscillator's wave table, and the sound the cloud and the left delay hold, each
 // following the graph at the GUI tick.
-#include "app/AmplitudeSpectrum.h"
+#include "app/FrequencyAmplitudes.h"
 #include "app/GalleryPages.h"
 #include "app/TfAction.h"
 #include "engine/TzmDXMessager.h"

@@ -1,6 +1,6 @@
 // The spectrum display's arithmetic: a sine shows its amplitude at its own bin and little far
 // from it; too few samples show nothing.
-#include "app/AmplitudeSpectrum.h"
+#include "app/FrequencyAmplitudes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/AmplitudeSpectrum.h"
+#include "app/FrequencyAmplitudes.h"
 
 #include <cmath>
 #include <numbers>
