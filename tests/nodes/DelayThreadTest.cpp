@@ -9,15 +9,23 @@
 namespace nd::test {
 namespace {
 
-    TEST(DelayThreads, tablesAndRingsBuiltOnTheGuiThreadReachTheRunningAudioThreadSafely)
+    // A delay of 64-sample blocks recording a source that counts 0 ... 999 over and over; not
+    // running yet.
+    TzmDXTransDelay* DelayOnACountingSource(Component& form)
     {
-        Component form(nullptr);
         auto* src = new SignalSource(&form, [](std::int64_t n) { return n % 1000; });
         src->SetName("Src");
         auto* delay = new TzmDXTransDelay(&form);
         delay->SetName("Delay");
         delay->SetzmDXSampleCountDSP(64);
         delay->SetzmDXInputList({ "Src" });
+        return delay;
+    }
+
+    TEST(DelayThreads, tablesAndRingsBuiltOnTheGuiThreadReachTheRunningAudioThreadSafely)
+    {
+        Component form(nullptr);
+        TzmDXTransDelay* delay = DelayOnACountingSource(form);
         delay->SetzmDXMorphTime(0.01);
         delay->SetRunning(true);
 
@@ -53,12 +61,7 @@ namespace {
     TEST(DelayThreads, copiesForAViewAreWholeRunsOfTheRecording)
     {
         Component form(nullptr);
-        auto* src = new SignalSource(&form, [](std::int64_t n) { return n % 1000; });
-        src->SetName("Src");
-        auto* delay = new TzmDXTransDelay(&form);
-        delay->SetName("Delay");
-        delay->SetzmDXSampleCountDSP(64);
-        delay->SetzmDXInputList({ "Src" });
+        TzmDXTransDelay* delay = DelayOnACountingSource(form);
         delay->SetzmDXSampleCountBuffer(500);
         delay->SetRunning(true);
 
