@@ -2,7 +2,7 @@
 // program.
 #include "app/CommandLine.h"
 #include "app/DumpCommand.h"
-#include "app/GalleryCommand.h"
+#include "app/window/GalleryCommand.h"
 #include "app/PlayCommand.h"
 #include "app/ProgramClasses.h"
 #include "app/RenderCommand.h"

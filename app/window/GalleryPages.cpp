@@ -1,4 +1,4 @@
-#include "app/GalleryPages.h"
+#include "app/window/GalleryPages.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -2,7 +2,7 @@
 // one, the first oscillator's wave table, and the sound the cloud and the left delay hold, each
 // following the graph at the GUI tick.
 #include "app/FrequencyAmplitudes.h"
-#include "app/GalleryPages.h"
+#include "app/window/GalleryPages.h"
 #include "app/TfAction.h"
 #include "engine/TzmDXMessager.h"
 #include "nodes/TzmDXAnalyseFFT.h"

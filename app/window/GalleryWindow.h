@@ -3,7 +3,7 @@
 // Thread: GUI.
 #pragma once
 
-#include "app/GalleryPages.h"
+#include "app/window/GalleryPages.h"
 
 #include <QWidget>
 

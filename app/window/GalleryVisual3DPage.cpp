@@ -1,7 +1,7 @@
 // The gallery's page of the 3D views: the 3D base turning a small scene on the GUI tick, with
 // mouse control (left drag rotates, zooms or scrolls by the tool, a right click changes the tool,
 // a double click resets the view).
-#include "app/GalleryPages.h"
+#include "app/window/GalleryPages.h"
 #include "app/TfAction.h"
 #include "engine/TzmDXMessager.h"
 #include "visual/TzmDXVisual3D.h"

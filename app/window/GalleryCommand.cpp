@@ -1,8 +1,8 @@
-#include "app/GalleryCommand.h"
+#include "app/window/GalleryCommand.h"
 
 #include "app/EventLoopDispatcher.h"
 #include "app/GallerySound.h"
-#include "app/GalleryWindow.h"
+#include "app/window/GalleryWindow.h"
 #include "engine/QueuedGuiDispatcher.h"
 #include "support/DataFolders.h"
 

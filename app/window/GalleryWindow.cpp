@@ -1,4 +1,4 @@
-#include "app/GalleryWindow.h"
+#include "app/window/GalleryWindow.h"
 
 #include "app/GallerySound.h"
 

@@ -1,7 +1,7 @@
 // The gallery's page of the X/Y fields: a flat field and one with a bowl, each moving two reverb
 // parameters at once; thrown, the thumb keeps moving, and the bowl pulls it back to the centre.
 // The fields share the damping, so each follows the other, and the sliders of the same names.
-#include "app/GalleryPages.h"
+#include "app/window/GalleryPages.h"
 #include "app/TfAction.h"
 #include "engine/TzmDXMessager.h"
 #include "nodes/TzmDXTransReverb.h"
