@@ -2,10 +2,10 @@
 // program.
 #include "app/CommandLine.h"
 #include "app/DumpCommand.h"
-#include "app/window/GalleryCommand.h"
 #include "app/PlayCommand.h"
 #include "app/ProgramClasses.h"
 #include "app/RenderCommand.h"
+#include "app/window/GalleryCommand.h"
 #include "devices/AsioDeviceListing.h"
 #include "platform/alsa/AlsaPcmBackend.h"
 #include "platform/alsa/PcmDeviceListing.h"

@@ -1,8 +1,8 @@
 // The gallery's page of the level family: a meter with its readout for each analysed point of the
 // graph, a dB scale, and the engine's status texts, all asking the nodes and the device on the
 // graphics hub at every tick.
-#include "app/window/GalleryPages.h"
 #include "app/TfAction.h"
+#include "app/window/GalleryPages.h"
 #include "engine/TzmDXDSPCustom.h"
 #include "engine/TzmDXMessager.h"
 #include "nodes/TzmDXAnalysePeak.h"

@@ -3,8 +3,8 @@
 // pan, reverb, pitch and delay, and the engine's combo box. Each binds to the message name its
 // node answers, on the node's hub, and starts where the node stands; sliders on one name follow
 // each other.
-#include "app/window/GalleryPages.h"
 #include "app/TfAction.h"
+#include "app/window/GalleryPages.h"
 #include "engine/TzmDXMessager.h"
 #include "nodes/TzmDXTransDelay.h"
 #include "nodes/TzmDXTransPanOut.h"

@@ -2,8 +2,8 @@
 // one, the first oscillator's wave table, and the sound the cloud and the left delay hold, each
 // following the graph at the GUI tick.
 #include "app/FrequencyAmplitudes.h"
-#include "app/window/GalleryPages.h"
 #include "app/TfAction.h"
+#include "app/window/GalleryPages.h"
 #include "engine/TzmDXMessager.h"
 #include "nodes/TzmDXAnalyseFFT.h"
 #include "nodes/TzmDXAnalyseTriggerBuffer.h"

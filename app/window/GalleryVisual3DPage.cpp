@@ -1,8 +1,8 @@
 // The gallery's page of the 3D views: the 3D base turning a small scene on the GUI tick, with
 // mouse control (left drag rotates, zooms or scrolls by the tool, a right click changes the tool,
 // a double click resets the view).
-#include "app/window/GalleryPages.h"
 #include "app/TfAction.h"
+#include "app/window/GalleryPages.h"
 #include "engine/TzmDXMessager.h"
 #include "visual/TzmDXVisual3D.h"
 #include "visual/Visual3DDemoScene.h"

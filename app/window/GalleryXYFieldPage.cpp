@@ -1,8 +1,8 @@
 // The gallery's page of the X/Y fields: a flat field and one with a bowl, each moving two reverb
 // parameters at once; thrown, the thumb keeps moving, and the bowl pulls it back to the centre.
 // The fields share the damping, so each follows the other, and the sliders of the same names.
-#include "app/window/GalleryPages.h"
 #include "app/TfAction.h"
+#include "app/window/GalleryPages.h"
 #include "engine/TzmDXMessager.h"
 #include "nodes/TzmDXTransReverb.h"
 #include "visual/TzmDXTrackFieldDouble.h"
