@@ -36,6 +36,7 @@ void TzmDXComponentList::RemoveListMember(Component* member)
     if (it == members_.end())
         return;
     members_.erase(it);
+    ++departures_;
     NotifyDesigners();
 }
 

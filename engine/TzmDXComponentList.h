@@ -5,6 +5,7 @@
 
 #include "engine/TzmDXComponent.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace nd {
@@ -19,11 +20,15 @@ public:
     void AddListMember(Component* member);
     void RemoveListMember(Component* member);
     bool HasMember(const Component* member) const;
+    // Grows whenever a member leaves: a walk over a copy of the members needs to re-check
+    // membership only when this changed during the walk.
+    std::uint64_t Departures() const { return departures_; }
 
     void Notification(Component* component, Operation operation) override;
 
 private:
     std::vector<Component*> members_;
+    std::uint64_t departures_ = 0;
 };
 
 } // namespace nd

@@ -55,10 +55,15 @@ void TzmDXMessager::Broadcast(Component* sender, const TDXMsgChannel& channel, T
                 debugMemo_->DeleteFirstLine();
         }
         // A receiver may change the membership while being told; walk a copy and skip any
-        // member that has left in the meantime.
+        // member that has left in the meantime (looked up only once someone has left: a window's
+        // hub has hundreds of members and is told something on every tick).
         const std::vector<Component*> members = Members();
+        const std::uint64_t departures = Departures();
         for (Component* member : members) {
-            if (member == sender || !HasMember(member) || member->IsDestroying())
+            // Membership first: a member that left may be gone.
+            if (Departures() != departures && !HasMember(member))
+                continue;
+            if (member == sender || member->IsDestroying())
                 continue;
             auto* holder = dynamic_cast<TzmDXLinkHolder*>(member);
             if (!holder)

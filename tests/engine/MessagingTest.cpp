@@ -294,6 +294,24 @@ namespace {
         EXPECT_TRUE(c->received.empty());
     }
 
+    TEST(Messaging, aMemberDestroyedDuringABroadcastIsSkippedAndTheOthersStillHearIt)
+    {
+        HubFixture f;
+        MessageProbe* a = f.Probe("A");
+        MessageProbe* b = f.Probe("B");
+        MessageProbe* c = f.Probe("C");
+        MessageProbe* d = f.Probe("D");
+        b->onReceive = [&c](TDXMsg&) {
+            delete c; // freed: nothing may touch it again in this broadcast
+            c = nullptr;
+        };
+
+        a->Send("M_A");
+
+        EXPECT_EQ(d->received, Names { "M_A" });
+        EXPECT_EQ(f.hub->Members().size(), 3u);
+    }
+
     class LinesLog : public TzmDXDebugLog {
     public:
         void AppendLine(const std::string& line) override { lines.push_back(line); }
