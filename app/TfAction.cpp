@@ -316,12 +316,16 @@ void TfAction::Start()
     if (VST().GetzmDXDSPOn())
         return; // the host's plug-in drives the graph
     ActiveDevice().SetzmDXDSPOn(true);
+    ShowDeviceState();
+    UpdateStatusBar();
     ShowRunning(ActiveDevice().GetzmDXDSPOn());
 }
 
 void TfAction::Stop()
 {
     ActiveDevice().SetzmDXDSPOn(false);
+    ShowDeviceState();
+    UpdateStatusBar();
     ShowRunning(ActiveDevice().GetzmDXDSPOn());
 }
 

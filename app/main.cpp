@@ -1,11 +1,12 @@
-// The program's entry point: the headless commands, the control gallery, and later the window
-// program.
+// The program's entry point: the headless commands, the control gallery, and the window program
+// where a window system is there.
 #include "app/CommandLine.h"
 #include "app/DumpCommand.h"
 #include "app/PlayCommand.h"
 #include "app/ProgramClasses.h"
 #include "app/RenderCommand.h"
 #include "app/window/GalleryCommand.h"
+#include "app/window/RunMainWindow.h"
 #include "devices/AsioDeviceListing.h"
 #include "platform/alsa/AlsaPcmBackend.h"
 #include "platform/alsa/PcmDeviceListing.h"
@@ -54,15 +55,19 @@ int main(int argc, char** argv)
     case nd::CommandLine::Mode::Gui:
         break;
     }
+    if (nd::HasWindowSystem())
+        return nd::RunMainWindow(cl.file, stderr);
+    const char* noDisplay
+        = "nimbulodovo: there is no display to show the window on (neither DISPLAY nor "
+          "WAYLAND_DISPLAY is set)";
     if (cl.file.empty()) {
-        std::fputs(
-            "nimbulodovo: the window program is not built yet; try --play or --help\n", stderr);
+        std::fprintf(stderr, "%s; try --play or --help\n", noDisplay);
         return 2;
     }
     const std::string& f = cl.file;
     nd::WriteText(stderr,
-        "nimbulodovo: the window program is not built yet; to hear " + f + ":\n"
-            + "  nimbulodovo --play " + f + "    (on the sound card; --device jack for JACK)\n"
+        std::string(noDisplay) + "; to hear " + f + ":\n" + "  nimbulodovo --play " + f
+            + "    (on the sound card; --device jack for JACK)\n"
             + "  nimbulodovo --render OUT.wav --seconds 30 " + f + "    (into a wave file)\n"
             + "  nimbulodovo --dump " + f + "    (what the sheet holds)\n");
     return 2;

@@ -3,6 +3,7 @@
 #include "app/EventLoopDispatcher.h"
 #include "app/GallerySound.h"
 #include "app/window/GalleryWindow.h"
+#include "app/window/RunMainWindow.h"
 #include "engine/QueuedGuiDispatcher.h"
 #include "support/DataFolders.h"
 
@@ -95,17 +96,25 @@ int RunGalleryCommand(const GalleryOptions& options, std::FILE* out, std::FILE* 
     GallerySoundRequest request;
     request.sheetFile = options.sheetFile.empty() ? GalleryDefaultSheet() : options.sheetFile;
     request.trySoundCard = !pictures;
-    const std::unique_ptr<GallerySound> sound = GallerySound::Start(request, err);
+    std::unique_ptr<GallerySound> sound = GallerySound::Start(request, err);
     if (!sound)
         return 1;
-    GalleryWindow window(*sound);
+    auto gallery = std::make_unique<GalleryWindow>(*sound);
+    GalleryWindow& window = *gallery;
     window.resize(kWindowWidth, kWindowHeight);
     window.show();
     std::fprintf(out, "nimbulodovo: gallery of %d pages, playing %s\n", window.PageCount(),
         sound->Description().c_str());
     std::fflush(out);
-    if (pictures)
-        return DrawPictures(*sound, window, options.screenshotsFolder, out, err);
+    if (pictures) {
+        const int status = DrawPictures(*sound, window, options.screenshotsFolder, out, err);
+        // The program holds one form at a time: the gallery's goes before the main window's.
+        gallery.reset();
+        sound.reset();
+        const bool mainDrawn
+            = DrawMainWindowPicture(options.screenshotsFolder, request.sheetFile, out, err);
+        return mainDrawn ? status : 1;
+    }
 
     bool shownSaid = false;
     sound->OnTick = [&] {
