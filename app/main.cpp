@@ -56,7 +56,7 @@ int main(int argc, char** argv)
         break;
     }
     if (nd::HasWindowSystem())
-        return nd::RunMainWindow(cl.file, stderr);
+        return nd::RunMainWindow(cl.file, stdout, stderr);
     const char* noDisplay
         = "nimbulodovo: there is no display to show the window on (neither DISPLAY nor "
           "WAYLAND_DISPLAY is set)";

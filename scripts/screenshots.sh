@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Draws every family of controls and views offscreen into PNG files under out/screenshots/, after
 # a few seconds of a sample sheet played on the offline device, so the meters and the oscilloscope
-# show levels: the pictures reviewers look at. Needs no display.
+# show levels, and the main window with that sheet (main.png): the pictures reviewers look at.
+# Needs no display.
 # Usage: scripts/screenshots.sh [FOLDER]   (default out/screenshots; BUILD_DIR picks the build)
 set -euo pipefail
 cd "$(dirname "$0")/.."

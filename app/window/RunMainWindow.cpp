@@ -2,13 +2,16 @@
 
 #include "app/EventLoopDispatcher.h"
 #include "app/OptionsStore.h"
+#include "app/StopSignals.h"
 #include "app/TzmNimbuloProps.h"
 #include "app/window/TfMain.h"
 #include "engine/QueuedGuiDispatcher.h"
 #include "engine/TzmDXMessager.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <filesystem>
 
@@ -20,7 +23,16 @@ bool HasWindowSystem()
         || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-int RunMainWindow(const std::string& argument, std::FILE* err)
+namespace RunMainWindowFile {
+
+    // How often the loop looks whether the window shows and whether a signal asked to close.
+    constexpr int kWatchMs = 100;
+
+} // namespace RunMainWindowFile
+
+using namespace RunMainWindowFile;
+
+int RunMainWindow(const std::string& argument, std::FILE* out, std::FILE* err)
 {
     int argc = 1;
     char name[] = "nimbulodovo";
@@ -30,10 +42,30 @@ int RunMainWindow(const std::string& argument, std::FILE* err)
     // The graphics timer's ticks and the devices' reports run in the event loop.
     EventLoopDispatcher dispatcher;
     const ScopedGuiDispatcher useDispatcher(&dispatcher);
+    // SIGINT and SIGTERM close the window as its close button does.
+    const StopSignals stopSignals;
     TfMain form;
-    OptionsStore().Read(form.Opt(), err);
+    OptionsStore options;
+    options.Read(form.Opt(), err);
     form.Show(argument);
-    return QApplication::exec();
+    bool shownSaid = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+        QWidget& window = form.Window();
+        if (!shownSaid && window.windowHandle() && window.windowHandle()->isExposed()) {
+            std::fputs("nimbulodovo: the window is showing\n", out);
+            std::fflush(out);
+            shownSaid = true;
+        }
+        if (stopSignals.Requested() && window.isVisible())
+            window.close();
+    });
+    watch.start(kWatchMs);
+    const int status = QApplication::exec();
+    if (!options.Write(form.Opt()))
+        std::fprintf(err, "nimbulodovo: the options were not saved to %s: %s\n",
+            options.FileName().c_str(), options.LastError().c_str());
+    return status;
 }
 
 bool DrawMainWindowPicture(

@@ -11,9 +11,10 @@ namespace nd {
 // Whether a window system is there to show the window on (DISPLAY or WAYLAND_DISPLAY set).
 bool HasWindowSystem();
 
-// Reads the options, shows the main window and runs until it closes; argument is a sheet or a
-// load list to open after the start sheet (may be empty). The exit status.
-int RunMainWindow(const std::string& argument, std::FILE* err);
+// Reads the options, shows the main window and runs until it closes (SIGINT and SIGTERM close it
+// too), then writes the options; argument is a sheet or a load list to open after the start
+// sheet (may be empty). Says on out when the window shows. The exit status.
+int RunMainWindow(const std::string& argument, std::FILE* out, std::FILE* err);
 
 // Draws the main window with sheetFile loaded into folder/main.png, inside a running
 // QApplication. False, with why on err, when the picture cannot be written.

@@ -5,7 +5,6 @@
 #include "app/LoadListController.h"
 #include "app/MainDeviceDisplay.h"
 #include "app/MainStatusTexts.h"
-#include "app/OptionsStore.h"
 #include "app/TzmNimbuloProps.h"
 #include "app/window/MainBuilders.h"
 #include "app/window/MainStatusBar.h"
@@ -234,7 +233,6 @@ void TfMain::Closed()
     // Each step reports its own failure; closing goes on whatever happened.
     SaveStartSheet();
     ListControl().SaveAtExit();
-    OptionsStore().Write(Opt());
     ExecuteAction(kActionStartStop, 0.0, this);
 }
 

@@ -38,7 +38,7 @@ public:
     // placement goes into the options.
     bool MayClose();
     // After the window closed: the start sheet and load list are saved (a failure is reported
-    // and closing goes on) and the engine stops.
+    // and closing goes on) and the engine stops. The options are the caller's to write.
     void Closed();
 
     // The vaporizer's lists: the cloud takes the choice, the controls show what it took.

@@ -6,6 +6,7 @@
 #include "app/ActionTable.h"
 #include "app/MainDeviceDisplay.h"
 #include "app/window/MainStatusBar.h"
+#include "bridge/device/TzmDXVSTBridge.h"
 #include "devices/TzmDXRenderDevice.h"
 #include "engine/QueuedGuiDispatcher.h"
 #include "engine/TzmDXStreamSave.h"
@@ -158,6 +159,42 @@ namespace {
         EXPECT_EQ(form.Widgets().outputs[0]->zmDXValuedB(), -7) << "the levels follow the sheet";
         EXPECT_NE(form.Window().windowTitle().indexOf(QStringLiteral("whole.nbx")), -1);
         form.GrafikFileTimer().SetzmDXThreadRun(false);
+    }
+
+    TEST(TfMain, ClosingAsksAboutAModifiedSheetAndKeepsTheSoundAsTheStartSheet)
+    {
+        ScopedDataFolders folders;
+        QueuedGuiDispatcher gui;
+        const ScopedGuiDispatcher installed(&gui);
+        RecordingDialogs dialogs;
+        {
+            TfMain form;
+            form.VST().SetLinkFactory(nullptr); // plug-ins of other tests must not find it
+            form.Show();
+            ASSERT_TRUE(form.Window().isVisible());
+            ASSERT_FALSE(form.Save().zmModified());
+            form.Node<TzmDXTransCloud>("Cloud")->SetzmDXGenerators(29);
+            ASSERT_TRUE(form.Save().zmModified());
+
+            dialogs.answer = kAnswerCancel;
+            EXPECT_FALSE(form.Window().close());
+            EXPECT_TRUE(form.Window().isVisible());
+            EXPECT_EQ(dialogs.calls.size(), 1u) << "the save question";
+            EXPECT_FALSE(std::filesystem::exists(folders.UserFile("NimbuloDovo.nbx")));
+
+            dialogs.answer = kAnswerNo;
+            EXPECT_TRUE(form.Window().close());
+            EXPECT_FALSE(form.Window().isVisible());
+            form.GrafikFileTimer().SetzmDXThreadRun(false);
+        }
+        // The next start shows the same sound.
+        TfMain next;
+        next.VST().SetLinkFactory(nullptr);
+        next.Show();
+        EXPECT_EQ(next.Node<TzmDXTransCloud>("Cloud")->zmDXGenerators(), 29);
+        EXPECT_EQ(next.Widgets().generators->value(), 29);
+        EXPECT_TRUE(dialogs.Errors().empty()) << dialogs.Errors().front();
+        next.GrafikFileTimer().SetzmDXThreadRun(false);
     }
 
     TEST(TfMain, TheWheelTurnsOnlyTheLastHoveredSliderAndOnlyUnderTheMouse)
