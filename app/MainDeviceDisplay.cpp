@@ -2,6 +2,7 @@
 
 #include "app/TfDSP.h"
 #include "bridge/device/TzmDXVSTBridge.h"
+#include "devices/TDXDSPDevices.h"
 #include "devices/TzmDXASIO.h"
 #include "devices/TzmDXDSP.h"
 #include "engine/TzmDXOut.h"
@@ -12,6 +13,13 @@ namespace MainDeviceDisplayFile {
 
     constexpr const char* kOutputNodes[kOutputSliders]
         = { "OutL", "OutR", "Out2", "Out3", "Out4", "Out5", "Out6", "Out7", "Out8", "Out9" };
+
+    // A chosen device; before the first start the first pair is still "automatic", which starts
+    // on the "default" device, so it counts as one.
+    bool PairHasDevice(int deviceNo, int pair)
+    {
+        return deviceNo >= 0 || (pair == 0 && deviceNo == kDXDeviceAutomatic);
+    }
 
 } // namespace MainDeviceDisplayFile
 
@@ -87,8 +95,13 @@ DeviceFacts DeviceFactsOf(const TfDSP& form, bool useAsio)
     } else {
         const TzmDXDSP& dx = form.DirectX();
         f.kind = DeviceKind::DirectSound;
-        f.firstInputPairHasDevice = dx.GetInputDeviceNo(0) >= 0;
-        f.hasOutputChannel = [&dx](int channel) { return dx.HasOutputChannel(channel); };
+        f.firstInputPairHasDevice
+            = dx.zmDXDeviceCountInput() > 0 && PairHasDevice(dx.GetInputDeviceNo(0), 0);
+        f.hasOutputChannel = [&dx](int channel) {
+            const int pair = channel / 2;
+            return channel >= 0 && pair < dx.zmDXDeviceCountOutput()
+                && PairHasDevice(dx.GetOutputDeviceNo(pair), pair);
+        };
     }
     for (int i = 0; i < kOutputSliders; ++i)
         if (const auto* out = form.Node<TzmDXOut>(kOutputNodes[i]))

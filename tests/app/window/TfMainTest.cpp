@@ -7,8 +7,10 @@
 #include "app/MainDeviceDisplay.h"
 #include "app/window/MainStatusBar.h"
 #include "bridge/device/TzmDXVSTBridge.h"
+#include "devices/TzmDXDSP.h"
 #include "devices/TzmDXRenderDevice.h"
 #include "engine/QueuedGuiDispatcher.h"
+#include "engine/TzmDXOut.h"
 #include "engine/TzmDXStreamSave.h"
 #include "engine/TzmDXTimer.h"
 #include "engine/TzmDXUndo.h"
@@ -59,6 +61,21 @@ namespace {
         EXPECT_EQ(Shown(form, 0), ProgramText("nbl_StatusDSPOffText"));
         EXPECT_TRUE(start->isEnabled());
         EXPECT_TRUE(stop->isChecked());
+    }
+
+    TEST(TfMain, TheSoundCardsOutputsNameTheSlidersAndTheStructureViewAlike)
+    {
+        TfMain form;
+        form.DirectX().SetzmDXDeviceCountOutput(1); // one output pair: OutL and OutR
+        form.SetChannelOffset(0);
+        form.SetChannelOffset(1); // rotated: OutL on channel 1, Out9 on channel 0
+        const auto& outputs = form.Widgets().outputs;
+        const std::string notAssigned = ProgramText("nbl_OutNotAssigned");
+        EXPECT_EQ(outputs[0]->Caption(), ProgramText("nbl_OutCaption") + " 2R");
+        EXPECT_EQ(outputs[1]->Caption(), notAssigned) << "channel 2 has no device";
+        EXPECT_EQ(outputs[9]->Caption(), "1L");
+        EXPECT_EQ(form.Node<TzmDXOut>("OutL")->zmDXTangleLink().Caption(), outputs[0]->Caption());
+        EXPECT_EQ(form.Node<TzmDXOut>("Out9")->zmDXTangleLink().Caption(), "1L");
     }
 
     TEST(TfMain, ADraggedLevelSliderMovesItsNodeAndTheNodesMessageMovesTheSliderBack)
