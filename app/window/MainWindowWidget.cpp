@@ -2,6 +2,7 @@
 
 #include "visual/TzmDXTrackBarCustom.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -20,6 +21,8 @@ MainWindowWidget::MainWindowWidget()
 {
     setObjectName(QStringLiteral("fMain"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Hints reach the controls themselves: the application hands them over only while wanted.
+    qApp->installEventFilter(this);
 }
 
 void MainWindowWidget::WatchSliders()
@@ -63,6 +66,11 @@ void MainWindowWidget::wheelEvent(QWheelEvent* event)
 
 bool MainWindowWidget::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::ToolTip && !showHints_) {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this)
+            return true;
+    }
     if ((event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) && onHover)
         onHover(dynamic_cast<TzmDXTrackBarCustom*>(watched));
     return QWidget::eventFilter(watched, event);

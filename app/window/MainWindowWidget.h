@@ -23,12 +23,18 @@ public:
 
     // Lets every slider inside the window report the mouse moving over it.
     void WatchSliders();
+    // Whether the window's controls show their hints.
+    void SetShowHints(bool on) { showHints_ = on; }
+    bool ShowHints() const { return showHints_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool showHints_ = true;
 };
 
 } // namespace nd

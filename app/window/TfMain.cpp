@@ -393,6 +393,7 @@ void TfMain::ApplyLayout()
     const bool hide = !firstShow_ && window_->isVisible();
     if (hide)
         window_->hide();
+    window_->SetShowHints(Opt().zmInterfaceShowHint());
     ApplyInterfaceFont();
     // The window fits the panels: its largest size ends at the status panel.
     const QGroupBox* status = widgets_.panels.at("gpStatus");

@@ -13,8 +13,10 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -163,7 +165,14 @@ namespace {
         for (const Case c : { Case { 100, 6 }, Case { 150, 9 } }) {
             TfMain form;
             form.Opt().SetzmInterfaceScale(c.scale);
+            form.Opt().SetzmInterfaceShowHint(c.scale == 100);
+            form.Window().show();
             form.SetNewbieMode(true);
+            QAbstractButton* open = form.Widgets().Button("aOpen");
+            QHelpEvent hint(QEvent::ToolTip, QPoint(5, 5), open->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(open, &hint);
+            EXPECT_EQ(QToolTip::isVisible(), form.Opt().zmInterfaceShowHint()) << c.scale;
+            QToolTip::hideText();
             EXPECT_EQ(form.Window().font().pointSize(), c.points) << c.scale;
             EXPECT_TRUE(form.Widgets().Button("aNewbieMode")->isChecked());
             const QGroupBox* status = form.Widgets().panels.at("gpStatus");
