@@ -4,8 +4,12 @@
 #include "app/TzmNimbuloProps.h"
 #include "app/window/TfMain.h"
 #include "devices/TzmDXRenderDevice.h"
+#include "engine/TzmDXUndo.h"
 #include "granular/TzmDXTransCloud.h"
+#include "nodes/TzmDXTransDCO.h"
 #include "nodes/TzmDXTransVol.h"
+#include "support/FakeUndoClock.h"
+#include "support/WidgetProbes.h"
 #include "visual/TzmDXTrackBarCombo.h"
 #include "visual/TzmDXTrackBarDouble.h"
 
@@ -154,6 +158,29 @@ namespace {
         left->SetzmDXGroup(0);
         form.ExecuteAction(kActionGenerators, 3); // refreshes the controls
         EXPECT_FALSE(link->isChecked());
+    }
+
+    TEST(MainPanelControls, ClosingAnUndoGroupClearsTheChangeMarks)
+    {
+        FakeUndoClock clock;
+        TfMain form;
+        form.Undo().SetClock(&clock);
+        form.Undo().SetzmEnabled(true);
+        const MainWidgets& w = form.Widgets();
+        std::vector<TzmDXTrackBarIntCustom*> sliders = { w.trigger, w.birthTime, w.envelopeTimes[0],
+            w.envelopeTimes[1], w.envelopeTimes[2] };
+        for (auto* slider : sliders) {
+            slider->SetzmDXPosition(slider->zmDXPosition() + 1);
+            ASSERT_TRUE(slider->zmDXHasChanged()) << slider->objectName().toStdString();
+        }
+
+        form.Node<TzmDXTransDCO>("DCO1")->SetzmDXFrequency(300.0);
+        clock.now += 2000;
+        form.Undo().Tick(); // the group closes; the marks go on the next GUI tick
+        BroadcastTick(form.GrafikMessager());
+        BroadcastTick(form.VolMessager());
+        for (auto* slider : sliders)
+            EXPECT_FALSE(slider->zmDXHasChanged()) << slider->objectName().toStdString();
     }
 
     TEST(MainPanelControls, TheLayoutScalesTheFontAndFitsTheWindowToThePanels)
