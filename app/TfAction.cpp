@@ -313,6 +313,10 @@ void TfAction::ExecuteAction(int action, double value, Component* source)
 
 void TfAction::Start()
 {
+    if (Opt().zmFirstStart() && HasDeviceDialogs()) {
+        Opt().SetzmFirstStart(false);
+        SelectDevice();
+    }
     if (VST().GetzmDXDSPOn())
         return; // the host's plug-in drives the graph
     ActiveDevice().SetzmDXDSPOn(true);

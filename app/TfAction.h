@@ -84,6 +84,14 @@ public:
     void SetMemoText(const std::string& text);
     double LoadListStepTime() const;
 
+    // The device set-up: the JACK dialog when the options choose JACK, else the ALSA one. Each
+    // binds the graph to its device, shows its dialog, takes the first output channel with OK and
+    // leaves the device running or stopped as it was. Nothing while a plug-in host drives the
+    // graph.
+    void SelectDevice();
+    void SelectASIO();
+    void SelectDirectX();
+
     // MIDI messages a plug-in host sent through the bridge so far (any thread).
     int BridgeMidiMessages() const { return bridgeMidi_.load(std::memory_order_relaxed); }
 
@@ -140,6 +148,11 @@ protected:
     // options in force for it. Here the parts are kept as they were read.
     virtual void WriteControlBlock(AfterBlock&) const { }
     virtual void ReadControlBlock(const AfterBlock&, const LoadOptions&) { }
+    // The device set-up dialogs, shown modally; true when closed with OK. Without a window no
+    // dialog shows, and the first start leaves the set-up for the first start that has one.
+    virtual bool HasDeviceDialogs() const { return false; }
+    virtual bool RunDirectXDialog() { return false; }
+    virtual bool RunAsioDialog() { return false; }
     // The file dialogs; none without a window.
     virtual std::optional<std::string> ChooseSheetToOpen(const std::string&) { return {}; }
     virtual std::optional<std::string> ChooseSheetToSave(const std::string&) { return {}; }

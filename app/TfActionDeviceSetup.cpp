@@ -1,0 +1,62 @@
+// The device set-up of the command layer: which device the graph plays on and the dialogs that set
+// it up.
+#include "app/TfAction.h"
+
+#include "app/TzmNimbuloProps.h"
+#include "bridge/device/TzmDXVSTBridge.h"
+#include "devices/TzmDXASIO.h"
+#include "engine/TzmDXDSPCustom.h"
+
+namespace nd {
+
+void TfAction::SelectDevice()
+{
+    if (Opt().zmASIO())
+        SelectASIO();
+    else
+        SelectDirectX();
+}
+
+void TfAction::SelectASIO()
+{
+    if (VST().GetzmDXDSPOn())
+        return;
+    if (!UsesAsio())
+        Stop();
+    Opt().SetzmASIO(ASIO().zmDXTestDrivers(true) && !ASIO().Drivers().empty());
+    BindDevice(Opt().zmASIO());
+    ShowDeviceState();
+    if (UsesAsio()) {
+        if (RunAsioDialog())
+            SetChannelOffset(0);
+        // Start and Stop also bring the window's controls in line with the device.
+        if (ActiveDevice().GetzmDXDSPOn())
+            Start();
+        else
+            Stop();
+        ShowDeviceState();
+    }
+    UpdateStatusBar();
+}
+
+void TfAction::SelectDirectX()
+{
+    if (VST().GetzmDXDSPOn())
+        return;
+    if (UsesAsio()) {
+        Stop();
+        Opt().SetzmASIO(false);
+        BindDevice(false);
+    }
+    ShowDeviceState();
+    if (RunDirectXDialog())
+        SetChannelOffset(0);
+    if (ActiveDevice().GetzmDXDSPOn())
+        Start();
+    else
+        Stop();
+    ShowDeviceState();
+    UpdateStatusBar();
+}
+
+} // namespace nd
