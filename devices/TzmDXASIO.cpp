@@ -192,6 +192,45 @@ bool TzmDXASIO::zmDXOpenDriver(int no)
 
 void TzmDXASIO::zmDXCloseDriver() { backend_->Close(); }
 
+std::uint32_t AsioVersionNumber(const std::string& text)
+{
+    std::uint32_t version = 0;
+    int shift = 24;
+    std::size_t i = 0;
+    while (shift >= 0 && i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        unsigned number = 0;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+            number = std::min(number * 10 + static_cast<unsigned>(text[i] - '0'), 255u);
+        version |= number << shift;
+        shift -= 8;
+        if (i < text.size() && text[i] == '.')
+            ++i;
+    }
+    return version;
+}
+
+bool TzmDXASIO::zmDXDriverInfo(int no, TAsioDriverInfo& info)
+{
+    info = {};
+    // A running device keeps its client: asking must not take the server away from it.
+    const bool borrowed = dspOn_ && no == deviceNo_ && backend_->IsOpen();
+    if (!borrowed && (dspOn_ || !zmDXOpenDriver(no)))
+        return false;
+    info.name = drivers_[static_cast<std::size_t>(no)].Name;
+    info.version = AsioVersionNumber(backend_->LibraryVersion());
+    info.inputChannels = static_cast<int>(backend_->PhysicalPorts(JackPhysical::Capture).size());
+    info.outputChannels = static_cast<int>(backend_->PhysicalPorts(JackPhysical::Playback).size());
+    // A period passes in the client before the ports' own delay begins.
+    const std::uint32_t period = backend_->BufferSize();
+    info.inputLatency = period + backend_->PhysicalLatency(JackPhysical::Capture);
+    info.outputLatency = period + backend_->PhysicalLatency(JackPhysical::Playback);
+    info.sampleRate = backend_->SampleRate();
+    info.sampleType = kAsioFloat32LSB;
+    if (!borrowed)
+        zmDXCloseDriver();
+    return true;
+}
+
 void TzmDXASIO::GetAktChannelCounts()
 {
     const int inputs = static_cast<int>(backend_->PhysicalPorts(JackPhysical::Capture).size());

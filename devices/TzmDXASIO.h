@@ -28,6 +28,21 @@ struct TAsioChannelInfo {
     int type = 0; // AsioSampleType
 };
 
+// What the info window shows of a driver (a server).
+struct TAsioDriverInfo {
+    std::string name;
+    std::uint32_t version = 0; // the library's version, one byte per number: 1.9.21 = 0x01091500
+    int inputChannels = 0;
+    int outputChannels = 0;
+    std::uint32_t inputLatency = 0; // frames
+    std::uint32_t outputLatency = 0;
+    std::uint32_t sampleRate = 0;
+    int sampleType = 0; // AsioSampleType of its channels
+};
+
+// "1.9.21" as one byte per number, the first in the highest byte; missing numbers are 0.
+std::uint32_t AsioVersionNumber(const std::string& text);
+
 class TzmDXASIO : public TzmDXDSPCustom, private JackBackendEvents {
     ND_COMPONENT_CLASS
 public:
@@ -77,6 +92,9 @@ public:
     // Opens a client on server no of the list; a server that cannot be reached is reported.
     bool zmDXOpenDriver(int no);
     void zmDXCloseDriver();
+    // Fills info from server no: opened for the purpose and closed again, or, while the device
+    // runs on it, from the client in use. False (reported) when it cannot be reached.
+    bool zmDXDriverInfo(int no, TAsioDriverInfo& info);
     const std::vector<TAsioChannelInfo>& InputInfos() const { return inputInfos_; }
     const std::vector<TAsioChannelInfo>& OutputInfos() const { return outputInfos_; }
 

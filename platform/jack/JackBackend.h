@@ -47,6 +47,11 @@ public:
     virtual std::uint32_t BufferSize() const = 0;
     // Full names of the server's physical audio ports, in the server's order.
     virtual std::vector<std::string> PhysicalPorts(JackPhysical which) const = 0;
+    // The most frames the server reports between its physical ports of that kind and the
+    // outside world (the first port's latency range); 0 without ports.
+    virtual std::uint32_t PhysicalLatency(JackPhysical which) const = 0;
+    // The client library's version, e.g. "1.9.21"; empty when the library does not say.
+    virtual std::string LibraryVersion() const = 0;
     // Registers inputs "in_1" ... and outputs "out_1" ...; false when the server refuses one.
     virtual bool RegisterPorts(int inputs, int outputs) = 0;
     virtual bool Activate() = 0;

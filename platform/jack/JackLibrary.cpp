@@ -47,6 +47,9 @@ namespace {
         ok &= Resolve(h, "jack_port_get_buffer", api.portGetBuffer, why);
         ok &= Resolve(h, "jack_port_name", api.portName, why);
         ok &= Resolve(h, "jack_get_ports", api.getPorts, why);
+        ok &= Resolve(h, "jack_port_by_name", api.portByName, why);
+        ok &= Resolve(h, "jack_port_get_latency_range", api.portGetLatencyRange, why);
+        ok &= Resolve(h, "jack_get_version_string", api.getVersionString, why);
         ok &= Resolve(h, "jack_connect", api.connect, why);
         ok &= Resolve(h, "jack_free", api.free, why);
         ok &= Resolve(h, "jack_last_frame_time", api.lastFrameTime, why);

@@ -32,6 +32,9 @@ struct JackApi {
     decltype(&::jack_port_get_buffer) portGetBuffer = nullptr;
     decltype(&::jack_port_name) portName = nullptr;
     decltype(&::jack_get_ports) getPorts = nullptr;
+    decltype(&::jack_port_by_name) portByName = nullptr;
+    decltype(&::jack_port_get_latency_range) portGetLatencyRange = nullptr;
+    decltype(&::jack_get_version_string) getVersionString = nullptr;
     decltype(&::jack_connect) connect = nullptr;
     decltype(&::jack_free) free = nullptr;
     decltype(&::jack_last_frame_time) lastFrameTime = nullptr;

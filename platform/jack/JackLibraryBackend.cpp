@@ -81,6 +81,27 @@ std::vector<std::string> JackLibraryBackend::PhysicalPorts(JackPhysical which) c
     return names;
 }
 
+std::uint32_t JackLibraryBackend::PhysicalLatency(JackPhysical which) const
+{
+    const std::vector<std::string> ports = PhysicalPorts(which);
+    if (ports.empty())
+        return 0;
+    jack_port_t* port = api_->portByName(client_, ports.front().c_str());
+    if (!port)
+        return 0;
+    jack_latency_range_t range {};
+    api_->portGetLatencyRange(
+        port, which == JackPhysical::Capture ? JackCaptureLatency : JackPlaybackLatency, &range);
+    return range.max;
+}
+
+std::string JackLibraryBackend::LibraryVersion() const
+{
+    const JackApi* api = api_ ? api_ : JackLoadLibrary();
+    const char* version = api ? api->getVersionString() : nullptr;
+    return version ? version : "";
+}
+
 bool JackLibraryBackend::RegisterPorts(int inputs, int outputs)
 {
     if (!client_)

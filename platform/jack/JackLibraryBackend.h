@@ -26,6 +26,8 @@ public:
     std::uint32_t SampleRate() const override;
     std::uint32_t BufferSize() const override;
     std::vector<std::string> PhysicalPorts(JackPhysical which) const override;
+    std::uint32_t PhysicalLatency(JackPhysical which) const override;
+    std::string LibraryVersion() const override;
     bool RegisterPorts(int inputs, int outputs) override;
     bool Activate() override;
     bool ConnectInput(int index, const std::string& physicalPort) override;

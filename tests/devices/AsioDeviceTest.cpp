@@ -1,6 +1,7 @@
 // The ASIO-style device against a stand-in JACK server: periods, conversions, the load guard,
 // channel offsets, the driver list and how the server's notifications reach the GUI thread.
 #include "FakeJackBackend.h"
+#include "devices/AsioSampleConversion.h"
 #include "devices/TzmDXASIO.h"
 #include "engine/MessageProbe.h"
 #include "engine/QueuedGuiDispatcher.h"
@@ -401,6 +402,47 @@ namespace {
 
         device->SetServerNames({});
         EXPECT_EQ(device->zmDXDeviceNo(), 0) << "a server no longer named falls back";
+    }
+
+    TEST_F(AsioDevice, driverInfoDescribesTheServerWithoutTakingItFromTheRunningDevice)
+    {
+        server->physicalCapture = 4;
+        server->bufferSize = 256;
+        TAsioDriverInfo info;
+        ASSERT_TRUE(device->zmDXDriverInfo(0, info));
+        EXPECT_EQ(info.name, "default");
+        EXPECT_EQ(info.version, 0x01091500u);
+        EXPECT_EQ(info.inputChannels, 4);
+        EXPECT_EQ(info.outputChannels, 2);
+        EXPECT_EQ(info.inputLatency, 256u + 64u) << "a period, then the ports' own delay";
+        EXPECT_EQ(info.outputLatency, 256u + 128u);
+        EXPECT_EQ(info.sampleRate, 48000u);
+        EXPECT_EQ(info.sampleType, kAsioFloat32LSB);
+        EXPECT_FALSE(server->open) << "opened for the question only";
+
+        device->SetzmDXDSPOn(true);
+        const int opens = server->opens;
+        ASSERT_TRUE(device->zmDXDriverInfo(0, info));
+        EXPECT_EQ(server->opens, opens);
+        EXPECT_TRUE(device->zmDXDSPOn() && server->active) << "the running client stays";
+
+        device->SetzmDXDSPOn(false);
+        server->serverRunning = false;
+        const std::size_t reports = dialogs.calls.size();
+        EXPECT_FALSE(device->zmDXDriverInfo(0, info));
+        EXPECT_EQ(dialogs.calls.size(), reports + 1) << "a server that is not there is reported";
+    }
+
+    TEST(AsioVersionNumber, takesOneBytePerNumberFromTheHighestDown)
+    {
+        struct Case {
+            const char* text;
+            std::uint32_t number;
+        };
+        for (const Case c : { Case { "1.9.21", 0x01091500u }, Case { "0.3.65", 0x00034100u },
+                 Case { "1.2.3.4.5", 0x01020304u }, Case { "300.1", 0xFF010000u }, Case { "", 0u },
+                 Case { "unknown", 0u } })
+            EXPECT_EQ(AsioVersionNumber(c.text), c.number) << c.text;
     }
 
 } // namespace

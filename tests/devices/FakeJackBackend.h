@@ -21,6 +21,9 @@ struct FakeJackServer {
     std::uint32_t bufferSize = 64;
     int physicalCapture = 2;
     int physicalPlayback = 2;
+    std::uint32_t captureLatency = 64;
+    std::uint32_t playbackLatency = 128;
+    std::string version = "1.9.21";
 
     // Observations.
     std::string openedServer;
@@ -103,6 +106,11 @@ public:
             names.push_back(server_->PhysicalName(capture, i));
         return names;
     }
+    std::uint32_t PhysicalLatency(JackPhysical which) const override
+    {
+        return which == JackPhysical::Capture ? server_->captureLatency : server_->playbackLatency;
+    }
+    std::string LibraryVersion() const override { return server_->version; }
     bool RegisterPorts(int inputs, int outputs) override
     {
         server_->inputs.assign(static_cast<std::size_t>(inputs), {});
