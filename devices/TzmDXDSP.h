@@ -109,6 +109,8 @@ public:
 
     bool DXEngineStart();
     void DXEngineStop();
+    // Pairs set to automatic take their device: the first pair "default", the others none.
+    void ResolveAutomaticNumbers();
 
 private:
     struct OutputPair {
@@ -140,7 +142,6 @@ private:
     void DXStopTimerProcess();
     bool DXerrorCheck(int result, const std::string& actionKey, const std::string& tipKey);
     void ReportOpenFailure(bool input, const PcmOpenFailure& failure);
-    void ResolveAutomaticNumbers();
     template <class T> void Reconfigure(T& field, T value, bool propagate, bool changeDevice);
 
     // Poll thread.
