@@ -5,6 +5,7 @@ The texts are kept here in UTF-8; the files are written in Windows-1252, the enc
 program reads them in. Run it after changing a text and commit both this script and its output.
 """
 
+import importlib.util
 import pathlib
 import sys
 
@@ -181,11 +182,27 @@ MESSAGES = [
 ]
 
 
-def render(description, messages):
+def window_sections():
+    """The window sections of scripts/lang_sections/*.py, in file-name order."""
+    sections = []
+    folder = pathlib.Path(__file__).resolve().parent / "lang_sections"
+    for path in sorted(folder.glob("*.py")):
+        spec = importlib.util.spec_from_file_location(path.stem, path)
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        sections += module.SECTIONS
+    return sections
+
+
+def render(description, messages, sections, language):
+    """language: 0 takes the English texts of the window sections, 1 the German ones."""
     lines = ["[Description]"]
     lines += [f"{key}={value}" for key, value in description]
     lines += ["", "[Messages]"]
     lines += [f"{key}={value}" for key, value in messages]
+    for window, entries in sections:
+        lines += ["", f"[{window}]"]
+        lines += [f"{window}.{path}={texts[language]}" for path, *texts in entries]
     return ("\n".join(lines) + "\n").encode("cp1252")
 
 
@@ -195,11 +212,15 @@ def main():
         sys.exit("make_lang.py: a key occurs twice")
     folder = pathlib.Path(__file__).resolve().parent.parent / "support" / "lang"
     folder.mkdir(parents=True, exist_ok=True)
+    sections = window_sections()
+    windows = [window for window, _ in sections]
+    if len(set(windows)) != len(windows):
+        sys.exit("make_lang.py: a window section occurs twice")
     english = [(key, en) for key, en, _ in MESSAGES]
     files = {
-        "english.lng": render(DESCRIPTION_EN, english),
-        "german.lng": render(DESCRIPTION_DE, [(key, de) for key, _, de in MESSAGES]),
-        "user.lng": render(DESCRIPTION_USER, english),
+        "english.lng": render(DESCRIPTION_EN, english, sections, 0),
+        "german.lng": render(DESCRIPTION_DE, [(key, de) for key, _, de in MESSAGES], sections, 1),
+        "user.lng": render(DESCRIPTION_USER, english, sections, 0),
     }
     for name, data in files.items():
         (folder / name).write_bytes(data)

@@ -2,6 +2,7 @@
 
 #include "app/EventLoopDispatcher.h"
 #include "app/GallerySound.h"
+#include "app/window/DeviceDialogPictures.h"
 #include "app/window/GalleryWindow.h"
 #include "app/window/RunMainWindow.h"
 #include "engine/QueuedGuiDispatcher.h"
@@ -55,6 +56,7 @@ namespace GalleryCommandFile {
                 }
             }
         }
+        failures += DrawDeviceDialogPictures(sound.Form(), folder, out, err);
         return failures == 0 ? 0 : 1;
     }
 

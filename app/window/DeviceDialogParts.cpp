@@ -1,0 +1,54 @@
+#include "app/window/DeviceDialogParts.h"
+
+#include "devices/DXSetupChoices.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace nd {
+
+namespace DeviceDialogPartsFile {
+    constexpr int kRateWithoutSelection = 44100;
+}
+using namespace DeviceDialogPartsFile;
+
+void FillRateCombo(QComboBox& combo, const std::vector<int>& rates, int rate)
+{
+    combo.clear();
+    for (int r : rates)
+        combo.addItem(QString::fromStdString(DXRateText(r, "")), r);
+    combo.setCurrentIndex(DXRateIndex(rates, rate));
+}
+
+int SelectedRate(const QComboBox& combo)
+{
+    return combo.currentIndex() < 0 ? kRateWithoutSelection : combo.currentData().toInt();
+}
+
+QPushButton* NamedButton(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLabel* NamedLabel(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+void AddButtonRow(QBoxLayout& layout, const std::vector<QPushButton*>& buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QPushButton* button : buttons)
+        row->addWidget(button);
+    layout.addLayout(row);
+}
+
+} // namespace nd
