@@ -50,13 +50,15 @@ AsioSetupDialog::AsioSetupDialog(TzmDXASIO& device, QWidget* parent)
     seOutputOffset_ = MakeOffsetEdit(this, "seOutputOffset", shown.outputOffset);
     bOptions_ = NamedButton(this, "bOptions", "Options...");
     bInfo_ = NamedButton(this, "bInfo", "Info...");
-    grid->addWidget(NamedLabel(this, "lDriver", "&Driver:"), 0, 0);
+    grid->addWidget(BuddyLabel(this, "lDriver", "&Driver:", cbDriver_), 0, 0);
     grid->addWidget(cbDriver_, 0, 1, 1, 2);
-    grid->addWidget(NamedLabel(this, "lMode", "&Mode:"), 1, 0);
+    grid->addWidget(BuddyLabel(this, "lMode", "&Mode:", cbMode_), 1, 0);
     grid->addWidget(cbMode_, 1, 1, 1, 2);
-    grid->addWidget(NamedLabel(this, "lInputOffset", "First &Input Channel:"), 2, 0);
+    grid->addWidget(
+        BuddyLabel(this, "lInputOffset", "First &Input Channel:", seInputOffset_), 2, 0);
     grid->addWidget(seInputOffset_, 2, 1);
-    grid->addWidget(NamedLabel(this, "lOutputOffset", "First O&utput Channel:"), 3, 0);
+    grid->addWidget(
+        BuddyLabel(this, "lOutputOffset", "First O&utput Channel:", seOutputOffset_), 3, 0);
     grid->addWidget(seOutputOffset_, 3, 1);
     grid->addWidget(bOptions_, 4, 1);
     grid->addWidget(bInfo_, 4, 2);

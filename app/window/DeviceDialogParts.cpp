@@ -42,6 +42,13 @@ QLabel* NamedLabel(QWidget* parent, const char* name, const QString& caption)
     return label;
 }
 
+QLabel* BuddyLabel(QWidget* parent, const char* name, const QString& caption, QWidget* buddy)
+{
+    QLabel* label = NamedLabel(parent, name, caption);
+    label->setBuddy(buddy);
+    return label;
+}
+
 void AddButtonRow(QBoxLayout& layout, const std::vector<QPushButton*>& buttons)
 {
     auto* row = new QHBoxLayout;

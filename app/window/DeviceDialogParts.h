@@ -23,6 +23,8 @@ int SelectedRate(const QComboBox& combo);
 // A widget of the dialog, named so that language and layout lines can address it.
 QPushButton* NamedButton(QWidget* parent, const char* name, const QString& caption);
 QLabel* NamedLabel(QWidget* parent, const char* name, const QString& caption);
+// A label whose "&" shortcut moves the focus to buddy.
+QLabel* BuddyLabel(QWidget* parent, const char* name, const QString& caption, QWidget* buddy);
 
 // A row of buttons, right-aligned, added to layout.
 void AddButtonRow(QBoxLayout& layout, const std::vector<QPushButton*>& buttons);
