@@ -164,6 +164,8 @@ private:
     void CreateTickCounters();
     void Start();
     void Stop();
+    // After a device dialog: OK takes the first output channel; the device stays as it is.
+    void DeviceDialogClosed(bool ok);
     bool Recording() const;
     void BroadcastOnBothHubs(TDXMsg& msg);
     void RefreshAfterLoad();

@@ -26,16 +26,8 @@ void TfAction::SelectASIO()
     Opt().SetzmASIO(ASIO().zmDXTestDrivers(true) && !ASIO().Drivers().empty());
     BindDevice(Opt().zmASIO());
     ShowDeviceState();
-    if (UsesAsio()) {
-        if (RunAsioDialog())
-            SetChannelOffset(0);
-        // Start and Stop also bring the window's controls in line with the device.
-        if (ActiveDevice().GetzmDXDSPOn())
-            Start();
-        else
-            Stop();
-        ShowDeviceState();
-    }
+    if (UsesAsio())
+        DeviceDialogClosed(RunAsioDialog());
     UpdateStatusBar();
 }
 
@@ -49,14 +41,20 @@ void TfAction::SelectDirectX()
         BindDevice(false);
     }
     ShowDeviceState();
-    if (RunDirectXDialog())
+    DeviceDialogClosed(RunDirectXDialog());
+    UpdateStatusBar();
+}
+
+void TfAction::DeviceDialogClosed(bool ok)
+{
+    if (ok)
         SetChannelOffset(0);
+    // Start and Stop also bring the window's controls in line with the device.
     if (ActiveDevice().GetzmDXDSPOn())
         Start();
     else
         Stop();
     ShowDeviceState();
-    UpdateStatusBar();
 }
 
 } // namespace nd

@@ -65,13 +65,11 @@ AsioSetupDialog::AsioSetupDialog(TzmDXASIO& device, QWidget* parent)
     layout->addLayout(grid);
     layout->addStretch(1);
 
-    QPushButton* bOK = NamedButton(this, "bOK", "OK");
-    QPushButton* bCancel = NamedButton(this, "bCancel", "Cancel");
-    QPushButton* bApply = NamedButton(this, "bApply", "Apply");
-    bStart_ = NamedButton(this, "bStart", "Start DSP");
-    bStop_ = NamedButton(this, "bStop", "Stop DSP");
-    bOK->setDefault(true);
-    AddButtonRow(*layout, { bStart_, bStop_, bApply, bOK, bCancel });
+    const SetupButtons buttons = AddSetupButtons(*this, *layout,
+        { [this] { logic_.Apply(Settings()); }, [this] { logic_.StartDSP(Settings()); },
+            [this] { logic_.StopDSP(); }, [this] { UpdateEnabling(); } });
+    bStart_ = buttons.start;
+    bStop_ = buttons.stop;
     FillRates(shown.rate);
 
     connect(cbDriver_, &QComboBox::currentIndexChanged, this, [this] {
@@ -80,23 +78,6 @@ AsioSetupDialog::AsioSetupDialog(TzmDXASIO& device, QWidget* parent)
     });
     connect(bOptions_, &QPushButton::clicked, this, [this] { logic_.ShowOptions(); });
     connect(bInfo_, &QPushButton::clicked, this, [this] { ShowInfo(); });
-    connect(bOK, &QPushButton::clicked, this, [this] {
-        logic_.Apply(Settings());
-        accept();
-    });
-    connect(bCancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(bApply, &QPushButton::clicked, this, [this] {
-        logic_.Apply(Settings());
-        UpdateEnabling();
-    });
-    connect(bStart_, &QPushButton::clicked, this, [this] {
-        logic_.StartDSP(Settings());
-        UpdateEnabling();
-    });
-    connect(bStop_, &QPushButton::clicked, this, [this] {
-        logic_.StopDSP();
-        UpdateEnabling();
-    });
     UpdateEnabling();
 }
 

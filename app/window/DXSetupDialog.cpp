@@ -58,31 +58,11 @@ DXSetupDialog::DXSetupDialog(TzmDXDSP& device, QWidget* parent)
     pages->addTab(MakeProcessingPage(), "&Processing");
     layout->addWidget(pages);
 
-    QPushButton* bOK = NamedButton(this, "bOK", "OK");
-    QPushButton* bCancel = NamedButton(this, "bCancel", "Cancel");
-    QPushButton* bApply = NamedButton(this, "bApply", "Apply");
-    bStart_ = NamedButton(this, "bStart", "Start DSP");
-    bStop_ = NamedButton(this, "bStop", "Stop DSP");
-    bOK->setDefault(true);
-    AddButtonRow(*layout, { bStart_, bStop_, bApply, bOK, bCancel });
-
-    connect(bOK, &QPushButton::clicked, this, [this] {
-        logic_.Apply(Settings());
-        accept();
-    });
-    connect(bCancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(bApply, &QPushButton::clicked, this, [this] {
-        logic_.Apply(Settings());
-        UpdateButtons();
-    });
-    connect(bStart_, &QPushButton::clicked, this, [this] {
-        logic_.StartDSP(Settings());
-        UpdateButtons();
-    });
-    connect(bStop_, &QPushButton::clicked, this, [this] {
-        logic_.StopDSP();
-        UpdateButtons();
-    });
+    const SetupButtons buttons = AddSetupButtons(*this, *layout,
+        { [this] { logic_.Apply(Settings()); }, [this] { logic_.StartDSP(Settings()); },
+            [this] { logic_.StopDSP(); }, [this] { UpdateButtons(); } });
+    bStart_ = buttons.start;
+    bStop_ = buttons.stop;
     UpdateLatency();
     UpdateButtons();
 }

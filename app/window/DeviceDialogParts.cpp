@@ -4,6 +4,7 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 
@@ -56,6 +57,32 @@ void AddButtonRow(QBoxLayout& layout, const std::vector<QPushButton*>& buttons)
     for (QPushButton* button : buttons)
         row->addWidget(button);
     layout.addLayout(row);
+}
+
+SetupButtons AddSetupButtons(QDialog& dialog, QBoxLayout& layout, const SetupActions& actions)
+{
+    QPushButton* ok = NamedButton(&dialog, "bOK", "OK");
+    QPushButton* cancel = NamedButton(&dialog, "bCancel", "Cancel");
+    QPushButton* apply = NamedButton(&dialog, "bApply", "Apply");
+    const SetupButtons buttons { NamedButton(&dialog, "bStart", "Start DSP"),
+        NamedButton(&dialog, "bStop", "Stop DSP") };
+    ok->setDefault(true);
+    AddButtonRow(layout, { buttons.start, buttons.stop, apply, ok, cancel });
+    QObject::connect(ok, &QPushButton::clicked, &dialog, [&dialog, actions] {
+        actions.apply();
+        dialog.accept();
+    });
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, [&dialog] { dialog.reject(); });
+    const auto thenRefresh = [&dialog, actions](QPushButton* button, std::function<void()> act) {
+        QObject::connect(button, &QPushButton::clicked, &dialog, [act, actions] {
+            act();
+            actions.refresh();
+        });
+    };
+    thenRefresh(apply, actions.apply);
+    thenRefresh(buttons.start, actions.start);
+    thenRefresh(buttons.stop, actions.stop);
+    return buttons;
 }
 
 } // namespace nd

@@ -5,10 +5,12 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QBoxLayout;
 class QComboBox;
+class QDialog;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -28,5 +30,16 @@ QLabel* BuddyLabel(QWidget* parent, const char* name, const QString& caption, QW
 
 // A row of buttons, right-aligned, added to layout.
 void AddButtonRow(QBoxLayout& layout, const std::vector<QPushButton*>& buttons);
+
+// The foot of a device set-up dialog: "Start DSP", "Stop DSP", "Apply", "OK" and "Cancel". OK
+// applies and closes with OK, Cancel closes; Apply, Start and Stop call theirs, then refresh.
+struct SetupButtons {
+    QPushButton* start;
+    QPushButton* stop;
+};
+struct SetupActions {
+    std::function<void()> apply, start, stop, refresh;
+};
+SetupButtons AddSetupButtons(QDialog& dialog, QBoxLayout& layout, const SetupActions& actions);
 
 } // namespace nd
