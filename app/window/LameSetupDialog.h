@@ -34,8 +34,8 @@ private:
     void UpdateVbrControls();
 
     TzmDXTransFileOut& node_;
+    std::string why_; // before version_, which is made with it
     std::optional<std::string> version_;
-    std::string why_;
     QComboBox* cbBitrate_ = nullptr;
     QComboBox* cbQuality_ = nullptr;
     QCheckBox* cxVBR_ = nullptr;
