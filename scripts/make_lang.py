@@ -151,9 +151,13 @@ MESSAGES = [
     ("CDX_SelectNoDevice", "No Device", "Kein Gerät"),
     ("CDX_OutOfMemory", "Out of Memory!", "Nicht genug Arbeitsspeicher!"),
     ("CDX_UnrecognizedMIDIEvent", "Unrecognized MIDI Event", "Unbekanntes MIDI-Ereignis"),
-    ("CASIO_NotPresentCaption", "ASIO Panel", "ASIO-Bedienfeld"),
-    ("CASIO_NotPresentText", "The selected ASIO Driver doesn´t support an option panel!",
-     "Der gewählte ASIO-Treiber hat kein Einstellungsfenster!"),
+    ("CASIO_NotPresentCaption", "JACK Settings", "JACK-Einstellungen"),
+    ("CASIO_NotPresentText",
+     "A JACK server has no settings panel of its own: set its rate and buffer size where the "
+     "server is started (for example in QjackCtl or in the audio settings of your desktop).",
+     "Ein JACK-Server hat kein eigenes Einstellungsfeld: Rate und Puffergröße stellen Sie dort "
+     "ein, wo der Server gestartet wird (zum Beispiel in QjackCtl oder in den "
+     "Audio-Einstellungen Ihres Desktops)."),
     ("CASIO_OptionErrorText",
      "The selected ASIO Driver created an fatal error on opening the option panel!",
      "Der gewählte ASIO-Treiber hat beim Öffnen des Einstellungsfensters einen schweren Fehler "
