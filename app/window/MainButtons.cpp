@@ -85,7 +85,7 @@ namespace MainButtonsFile {
             { "gpSetup", "aJoyEnable", "On", "Joystick on or off", { 6, 46, 44, 24 }, true,
                 nullptr },
             { "gpSetup", "aAudioSetup", "Audio", "Audio Setup", { 53, 46, 44, 24 }, false,
-                nullptr },
+                [](TfMain& f, QAbstractButton&) { f.SelectDevice(); } },
             { "gpSetup", "aChannelRotate", "Out rot.", "Rotate Output Channel Assign",
                 { 100, 46, 44, 24 }, false,
                 [](TfMain& f, QAbstractButton&) { f.SetChannelOffset(f.ChannelOffset() - 1); } },

@@ -67,6 +67,9 @@ protected:
     void UpdateLanguageMenu() override;
     std::optional<std::string> ChooseSheetToOpen(const std::string& startFolder) override;
     std::optional<std::string> ChooseSheetToSave(const std::string& startFolder) override;
+    bool HasDeviceDialogs() const override { return true; }
+    bool RunDirectXDialog() override;
+    bool RunAsioDialog() override;
 
 private:
     void PairHubs();

@@ -78,6 +78,7 @@ namespace {
             { "aRandomAll", kActionRandomAll, 1 },
         };
         RecordingMain form;
+        form.Opt().SetzmFirstStart(false); // set up before: no device dialog on Start
         TzmDXRenderDevice offline(nullptr);
         form.BindDeviceTo(offline);
         for (const Case& c : cases) {

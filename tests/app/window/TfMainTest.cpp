@@ -5,6 +5,7 @@
 #include "app/window/TfMain.h"
 #include "app/ActionTable.h"
 #include "app/MainDeviceDisplay.h"
+#include "app/TzmNimbuloProps.h"
 #include "app/window/MainStatusBar.h"
 #include "bridge/device/TzmDXVSTBridge.h"
 #include "devices/TzmDXDSP.h"
@@ -40,6 +41,7 @@ namespace {
     TEST(TfMain, StartAndStopOnTheOfflineDeviceShowInTheStatusBarAndTheRunButtons)
     {
         TfMain form;
+        form.Opt().SetzmFirstStart(false); // set up before: no device dialog on Start
         TzmDXRenderDevice offline(nullptr);
         form.BindDeviceTo(offline);
         QAbstractButton* start = form.Widgets().Button("aStart");
