@@ -3,7 +3,8 @@
 // Thread: GUI; may allocate.
 #pragma once
 
-#include <cstddef>
+#include "app/EmbeddedFile.h"
+
 #include <span>
 #include <string>
 #include <vector>
@@ -11,11 +12,7 @@
 namespace nd {
 
 // One sheet's bytes as compiled in.
-struct EmbeddedSheet {
-    const char* name;
-    const unsigned char* bytes;
-    std::size_t size;
-};
+using EmbeddedSheet = EmbeddedFile;
 
 // Every compiled-in sheet, in menu order (defined by the source the build generates).
 std::span<const EmbeddedSheet> EmbeddedBuiltinSheets();

@@ -7,20 +7,13 @@
 
 #include "support/IniFile.h"
 #include "support/LanguageTables.h"
+#include "support/PropertyLineRule.h"
 #include "support/TranslatableNode.h"
 
 #include <string>
 #include <vector>
 
 namespace nd {
-
-struct TranslationResult {
-    int propertiesSet = 0;
-    // "Can´t find <line>! ..." for the first line whose component is missing; empty when none.
-    std::string missingComponentMessage;
-    // Why a value did not fit its property; that ended the translation. Empty when none did.
-    std::string conversionError;
-};
 
 // Applies the lines of form's section in order.
 TranslationResult ApplyTranslation(TranslatableNode& form, const std::vector<IniEntry>& lines);

@@ -123,7 +123,10 @@ namespace {
             LineCase { "fMain.bJoySetup.Tag=5", "bJoySetup.Tag", "0", 0 },
             // Ignored silently: an unknown property of a control that owns nothing.
             LineCase { "fMain.bJoySetup.Hintt=x", "bJoySetup.Hint", "hint", 0 },
-            LineCase { "fMain.bJoySetup=x", "bJoySetup.Caption", "button", 0 }));
+            LineCase { "fMain.bJoySetup=x", "bJoySetup.Caption", "button", 0 },
+            // Ignored: a path that goes on past a property never sets that property.
+            LineCase { "fMain.bJoySetup.Hint.Text=x", "bJoySetup.Hint", "hint", 0 },
+            LineCase { "fMain.fFader.Caption.Hint=x", "fFader.Caption", "frame", 0 }));
 
     TEST(FormTranslator, missingComponentIsReportedOnceAndTheOtherLinesStillApply)
     {
