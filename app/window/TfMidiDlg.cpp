@@ -90,6 +90,7 @@ namespace TfMidiDlgFile {
                 item->setText(c < static_cast<int>(row.size()) ? Text(row[c]) : QString());
             }
         }
+        grid.resizeColumnsToContents();
         if (selected >= 0)
             grid.setCurrentCell(selected, grid.currentColumn() < 0 ? 0 : grid.currentColumn());
         else
@@ -461,7 +462,9 @@ void TfMidiDlg::ShowKeys()
 
 void TfMidiDlg::ShowLastInput()
 {
-    lastInput_->setText(Text(TzmDXMidiIn::FormatShortEvent(logic_.LastMidiEvent())));
+    // Nothing received yet reads as nothing rather than as an unknown message.
+    const TMIDIShortEvent last = logic_.LastMidiEvent();
+    lastInput_->setText(last == 0 ? QString() : Text(TzmDXMidiIn::FormatShortEvent(last)));
 }
 
 void TfMidiDlg::LoadOptions()

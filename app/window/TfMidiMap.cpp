@@ -20,7 +20,7 @@ namespace TfMidiMapFile {
     constexpr int kFieldMargin = 4;
     constexpr int kFieldWidth = kMidiMapXMax + 1 + 2 * kFieldMargin;
     constexpr int kFieldHeight = kMidiMapYMax + 1 + 2 * kFieldMargin;
-    constexpr int kKnobRadius = 2;
+    constexpr int kKnobRadius = 3;
     constexpr int kGroupInset = 8;
     constexpr int kCaptionHeight = 18;
     constexpr int kLabelWidth = 34;
