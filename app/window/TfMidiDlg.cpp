@@ -97,12 +97,18 @@ namespace TfMidiDlgFile {
             grid.clearSelection();
     }
 
+    // The entry to show: the one selected, else the nearest; -1 for an empty list.
+    template <class Entry> int ValidSelection(const std::vector<Entry>& list, int selected)
+    {
+        return list.empty() ? -1 : std::clamp(selected, 0, static_cast<int>(list.size()) - 1);
+    }
+
     template <class Entry> void DeleteSelected(std::vector<Entry>& list, int& selected)
     {
         if (selected < 0 || selected >= static_cast<int>(list.size()))
             return;
         list.erase(list.begin() + selected);
-        selected = std::min(selected, static_cast<int>(list.size()) - 1);
+        selected = ValidSelection(list, selected);
     }
 
     template <class Entry> Entry* SelectedEntry(std::vector<Entry>& list, int selected)
@@ -398,10 +404,7 @@ void TfMidiDlg::ControllerEdited()
 void TfMidiDlg::ShowControllers()
 {
     std::vector<TnblMidiController>& list = logic_.Mapping().Controllers;
-    if (!SelectedEntry(list, controllers_.selected))
-        controllers_.selected = list.empty()
-            ? -1
-            : std::clamp(controllers_.selected, 0, static_cast<int>(list.size()) - 1);
+    controllers_.selected = ValidSelection(list, controllers_.selected);
     FillGrid(*controllers_.grid, logic_.ControllerRows(), controllers_.selected);
     if (const TnblMidiController* selected = SelectedEntry(list, controllers_.selected))
         LoadController(*selected);
@@ -452,9 +455,7 @@ void TfMidiDlg::KeyEdited(KeyEdit edit)
 void TfMidiDlg::ShowKeys()
 {
     std::vector<TnblMidiKey>& list = logic_.Mapping().Keys;
-    if (!SelectedEntry(list, keys_.selected))
-        keys_.selected
-            = list.empty() ? -1 : std::clamp(keys_.selected, 0, static_cast<int>(list.size()) - 1);
+    keys_.selected = ValidSelection(list, keys_.selected);
     FillGrid(*keys_.grid, logic_.KeyRows(), keys_.selected);
     if (const TnblMidiKey* selected = SelectedEntry(list, keys_.selected))
         LoadKey(*selected);
