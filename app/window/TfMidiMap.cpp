@@ -187,6 +187,9 @@ TfMidiMap::TfMidiMap(QWidget* parent)
 
 void TfMidiMap::SetMap(const TnblMidiMapSet& map)
 {
+    // The dialog hands every reported curve straight back: a drag goes on through that.
+    if (map == map_)
+        return;
     map_ = map.size() >= 2 ? map : DefaultMidiMap();
     field_->StopDragging();
     field_->update();

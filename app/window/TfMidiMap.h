@@ -22,7 +22,8 @@ public:
     explicit TfMidiMap(QWidget* parent = nullptr);
 
     const TnblMidiMapSet& Map() const { return map_; }
-    // Shows another curve; reports nothing.
+    // Shows another curve (a drag in progress ends); the same curve changes nothing. Reports
+    // nothing.
     void SetMap(const TnblMidiMapSet& map);
 
     // Every change the user makes, with the new curve.

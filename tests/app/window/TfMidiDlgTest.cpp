@@ -135,6 +135,19 @@ namespace {
                 },
                 [](auto& m) { m.Controllers[0].Map = InvertedMidiMap(); }, 5,
                 LangText("nbl_MidiListGridInvert") },
+            { "key curve dragged", "sgKey", 0,
+                [](auto& t) {
+                    auto* field = t.dialog->template findChild<TfMidiMap*>("fMidiMapKey")
+                                      ->template findChild<QWidget*>("pbMap");
+                    QTest::mousePress(field, Qt::LeftButton, {}, TfMidiMap::FieldPixel(127, 100));
+                    for (const int y : { 80, 60, 40 })
+                        QTest::mouseMove(field, TfMidiMap::FieldPixel(127, y));
+                    QTest::mouseRelease(field, Qt::LeftButton, {}, TfMidiMap::FieldPixel(127, 40));
+                },
+                [](auto& m) {
+                    m.Keys[0].Map = { { 0, 0 }, { 127, 40 } };
+                },
+                6, LangText("nbl_MidiListGridPoints") + "2" },
             { "key from above to raises to", "sgKey", 0,
                 [](auto& t) { t.template Child<QSpinBox>("seKeyFrom").setValue(60); },
                 [](auto& m) { m.Keys[0].From = m.Keys[0].To = 60; }, 4, "60" },
