@@ -11,11 +11,13 @@
 #include "midi/FakeMidiPortSystem.h"
 #include "midi/TzmDXMidiIn.h"
 #include "midi/TzmDXMidiOut.h"
+#include "support/IniFile.h"
 #include "support/LanguageTables.h"
 #include "support/RecordingDialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 
 namespace nd::test {
 namespace {
@@ -251,6 +254,56 @@ namespace {
         EXPECT_EQ(Child<QTabWidget>("pcMidi").currentIndex(), 2) << "the page shown last";
         EXPECT_EQ(Child<QComboBox>("cbMidiOut").currentText(), "Faders");
         EXPECT_TRUE(Child<QCheckBox>("cbMidiThru").isChecked());
+    }
+
+    // What a caption or hint line of the language section sets on a widget of the dialog.
+    std::string ShownText(QWidget& widget, const std::string& property)
+    {
+        if (property == "Hint")
+            return widget.toolTip().toStdString();
+        if (property != "Caption")
+            return "(not a caption or hint: " + property + ")";
+        QWidget* stack = widget.parentWidget(); // a tab page lies on its tab widget's stack
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack ? stack->parentWidget() : nullptr))
+            return tabs->tabText(tabs->indexOf(&widget)).toStdString();
+        if (auto* button = qobject_cast<QAbstractButton*>(&widget))
+            return button->text().toStdString();
+        if (auto* label = qobject_cast<QLabel*>(&widget))
+            return label->text().toStdString();
+        if (auto* group = qobject_cast<QGroupBox*>(&widget))
+            return group->title().toStdString();
+        return widget.windowTitle().toStdString();
+    }
+
+    TEST_F(TfMidiDlgTest, EveryLineOfTheLanguageSectionsNamesAControlAndEnglishIsWhatItShows)
+    {
+        Open();
+        const std::filesystem::path folder = std::filesystem::path(ND_SOURCE_DIR) / "support/lang";
+        std::vector<std::string> paths[2];
+        for (const int language : { 0, 1 }) {
+            const auto file
+                = IniFile::Load(folder / (language == 0 ? "english.lng" : "german.lng"));
+            ASSERT_TRUE(file);
+            const IniSection* section = file->FindSection("fMidiDlg");
+            ASSERT_NE(section, nullptr);
+            for (const IniEntry& line : section->entries) {
+                paths[language].push_back(line.key);
+                std::vector<std::string> names;
+                std::istringstream split(line.key);
+                for (std::string name; std::getline(split, name, '.');)
+                    names.push_back(name);
+                ASSERT_GE(names.size(), 2u) << line.key;
+                EXPECT_EQ(names.front(), "fMidiDlg") << line.key;
+                QWidget* widget = dialog.get();
+                for (std::size_t i = 1; widget && i + 1 < names.size(); ++i)
+                    widget = widget->findChild<QWidget*>(QString::fromStdString(names[i]));
+                ASSERT_NE(widget, nullptr) << line.key;
+                if (language == 0) {
+                    EXPECT_EQ(ShownText(*widget, names.back()), line.value) << line.key;
+                }
+            }
+        }
+        EXPECT_EQ(paths[0], paths[1]) << "German translates every English line";
     }
 
 } // namespace
