@@ -279,10 +279,16 @@ namespace {
     {
         Open();
         const std::filesystem::path folder = std::filesystem::path(ND_SOURCE_DIR) / "support/lang";
-        std::vector<std::string> paths[2];
-        for (const int language : { 0, 1 }) {
-            const auto file
-                = IniFile::Load(folder / (language == 0 ? "english.lng" : "german.lng"));
+        // The user's file starts as a copy of the English one.
+        struct Language {
+            const char* file;
+            bool english;
+        };
+        const Language languages[]
+            = { { "english.lng", true }, { "german.lng", false }, { "user.lng", true } };
+        std::vector<std::string> paths[std::size(languages)];
+        for (std::size_t language = 0; language < std::size(languages); ++language) {
+            const auto file = IniFile::Load(folder / languages[language].file);
             ASSERT_TRUE(file);
             const IniSection* section = file->FindSection("fMidiDlg");
             ASSERT_NE(section, nullptr);
@@ -298,12 +304,13 @@ namespace {
                 for (std::size_t i = 1; widget && i + 1 < names.size(); ++i)
                     widget = widget->findChild<QWidget*>(QString::fromStdString(names[i]));
                 ASSERT_NE(widget, nullptr) << line.key;
-                if (language == 0) {
+                if (languages[language].english) {
                     EXPECT_EQ(ShownText(*widget, names.back()), line.value) << line.key;
                 }
             }
         }
         EXPECT_EQ(paths[0], paths[1]) << "German translates every English line";
+        EXPECT_EQ(paths[0], paths[2]) << "the user's file has every English line";
     }
 
 } // namespace
