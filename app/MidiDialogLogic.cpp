@@ -97,6 +97,24 @@ std::vector<std::vector<std::string>> MidiDialogLogic::ControllerRows() const
     return rows;
 }
 
+std::vector<std::string> MidiDialogLogic::ControllerTypeNames()
+{
+    return { std::begin(kControllerTypeNames), std::end(kControllerTypeNames) };
+}
+
+std::vector<std::string> MidiDialogLogic::KeyTypeNames()
+{
+    return { std::begin(kKeyTypeNames), std::end(kKeyTypeNames) };
+}
+
+std::vector<std::string> MidiDialogLogic::ActionNames()
+{
+    std::vector<std::string> names;
+    for (const TActionEntry& entry : ActionTable())
+        names.emplace_back(entry.DisplayName);
+    return names;
+}
+
 std::vector<std::vector<std::string>> MidiDialogLogic::KeyRows() const
 {
     std::vector<std::vector<std::string>> rows;
@@ -169,6 +187,8 @@ bool MidiDialogLogic::LearnKeyTo(TnblMidiKey& entry, TMIDIShortEvent event)
     SetTo(entry, ShortEventData1(event) & 0x7F);
     return true;
 }
+
+TMIDIShortEvent MidiDialogLogic::LastMidiEvent() const { return form_.LastMidiEvent(); }
 
 void MidiDialogLogic::Apply()
 {

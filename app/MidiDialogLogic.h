@@ -28,6 +28,10 @@ public:
     // enable, type, channel, number, action, map; key-group columns: enable, type, channel,
     // from, to, action, map.
     std::vector<std::vector<std::string>> ControllerRows() const;
+    // The texts of the type and action lists, in number order.
+    static std::vector<std::string> ControllerTypeNames();
+    static std::vector<std::string> KeyTypeNames();
+    static std::vector<std::string> ActionNames();
     std::vector<std::vector<std::string>> KeyRows() const;
     static std::string EnableText(const TnblMidiObject& entry);
     static std::string ChannelText(const TnblMidiObject& entry);
@@ -45,6 +49,8 @@ public:
     static bool LearnController(TnblMidiController& entry, TMIDIShortEvent event);
     static bool LearnKeyFrom(TnblMidiKey& entry, TMIDIShortEvent event);
     static bool LearnKeyTo(TnblMidiKey& entry, TMIDIShortEvent event);
+    // The last short message the form handled: what Learn takes and "Last MIDI Input" shows.
+    TMIDIShortEvent LastMidiEvent() const;
 
     // Port lists: "no port" first; outputs then the program's own port (when any port exists)
     // and every port.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Draws every family of controls and views offscreen into PNG files under out/screenshots/, after
 # a few seconds of a sample sheet played on the offline device, so the meters and the oscilloscope
-# show levels, the main window with that sheet (main.png) and the device set-up dialogs: the
-# pictures reviewers look at. Needs no display.
+# show levels, the main window with that sheet (main.png), the device set-up dialogs and the MIDI
+# dialog: the pictures reviewers look at. Needs no display.
 # Usage: scripts/screenshots.sh [FOLDER]   (default out/screenshots; BUILD_DIR picks the build)
 set -euo pipefail
 cd "$(dirname "$0")/.."

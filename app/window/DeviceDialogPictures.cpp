@@ -3,16 +3,14 @@
 #include "app/TfAction.h"
 #include "app/window/AsioSetupDialog.h"
 #include "app/window/DXSetupDialog.h"
+#include "app/window/GalleryCommand.h"
 #include "app/window/LameSetupDialog.h"
 #include "devices/TzmDXASIO.h"
 #include "devices/TzmDXDSP.h"
 #include "platform/jack/JackServerList.h"
 #include "soundfiles/TzmDXTransFileOut.h"
 
-#include <QPixmap>
 #include <QTabWidget>
-
-#include <filesystem>
 
 namespace nd {
 namespace DeviceDialogPicturesFile {
@@ -21,13 +19,7 @@ namespace DeviceDialogPicturesFile {
         std::FILE* err)
     {
         dialog.adjustSize();
-        const std::string path = (std::filesystem::path(folder) / (name + ".png")).string();
-        if (!dialog.grab().save(QString::fromStdString(path), "PNG")) {
-            std::fprintf(err, "nimbulodovo: cannot write %s\n", path.c_str());
-            return 1;
-        }
-        std::fprintf(out, "nimbulodovo: drew %s\n", path.c_str());
-        return 0;
+        return SavePicture(dialog, folder, name, out, err) ? 0 : 1;
     }
 
     bool DefaultJackServerAnswers(const std::string& clientName)

@@ -4,6 +4,7 @@
 #include "app/GallerySound.h"
 #include "app/window/DeviceDialogPictures.h"
 #include "app/window/GalleryWindow.h"
+#include "app/window/MidiDialogPictures.h"
 #include "app/window/RunMainWindow.h"
 #include "engine/QueuedGuiDispatcher.h"
 #include "support/DataFolders.h"
@@ -35,8 +36,6 @@ namespace GalleryCommandFile {
     int DrawPictures(GallerySound& sound, GalleryWindow& window, const std::string& folder,
         std::FILE* out, std::FILE* err)
     {
-        std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
         int failures = 0;
         for (int page = 0; page < window.PageCount(); ++page) {
             window.ShowPage(page);
@@ -45,16 +44,8 @@ namespace GalleryCommandFile {
                 QApplication::processEvents();
             }
             window.UpdateStatus();
-            for (const GalleryPicture& picture : window.Page(page).pictures) {
-                const std::string path
-                    = (std::filesystem::path(folder) / (picture.name + ".png")).string();
-                if (picture.widget->grab().save(QString::fromStdString(path), "PNG")) {
-                    std::fprintf(out, "nimbulodovo: drew %s\n", path.c_str());
-                } else {
-                    std::fprintf(err, "nimbulodovo: cannot write %s\n", path.c_str());
-                    ++failures;
-                }
-            }
+            for (const GalleryPicture& picture : window.Page(page).pictures)
+                failures += SavePicture(*picture.widget, folder, picture.name, out, err) ? 0 : 1;
         }
         failures += DrawDeviceDialogPictures(sound.Form(), folder, out, err);
         return failures == 0 ? 0 : 1;
@@ -63,6 +54,20 @@ namespace GalleryCommandFile {
 } // namespace GalleryCommandFile
 
 using namespace GalleryCommandFile;
+
+bool SavePicture(QWidget& widget, const std::string& folder, const std::string& name,
+    std::FILE* out, std::FILE* err)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::string path = (std::filesystem::path(folder) / (name + ".png")).string();
+    if (!widget.grab().save(QString::fromStdString(path), "PNG")) {
+        std::fprintf(err, "nimbulodovo: cannot write %s\n", path.c_str());
+        return false;
+    }
+    std::fprintf(out, "nimbulodovo: drew %s\n", path.c_str());
+    return true;
+}
 
 std::string GalleryDefaultSheet() { return (ProgramFolder() / "sheets" / kDefaultSheet).string(); }
 
@@ -110,12 +115,14 @@ int RunGalleryCommand(const GalleryOptions& options, std::FILE* out, std::FILE* 
     std::fflush(out);
     if (pictures) {
         const int status = DrawPictures(*sound, window, options.screenshotsFolder, out, err);
-        // The program holds one form at a time: the gallery's goes before the main window's.
+        // The program holds one form at a time: the gallery's goes before the main window's,
+        // and that before the dialogs'.
         gallery.reset();
         sound.reset();
         const bool mainDrawn
             = DrawMainWindowPicture(options.screenshotsFolder, request.sheetFile, out, err);
-        return mainDrawn ? status : 1;
+        const int dialogFailures = DrawMidiDialogPictures(options.screenshotsFolder, out, err);
+        return mainDrawn && dialogFailures == 0 ? status : 1;
     }
 
     bool shownSaid = false;

@@ -6,6 +6,9 @@
 #include "app/CommandLine.h"
 
 #include <cstdio>
+#include <string>
+
+class QWidget;
 
 namespace nd {
 
@@ -14,6 +17,11 @@ std::string GalleryDefaultSheet();
 
 // True when a window can be shown: a display, or a Qt platform chosen by the caller.
 bool GalleryHasDisplay();
+
+// Writes the widget's picture to folder/name.png and says so on out; false, said on err, when it
+// cannot be written.
+bool SavePicture(QWidget& widget, const std::string& folder, const std::string& name,
+    std::FILE* out, std::FILE* err);
 
 // Runs the command. On out: where it plays, the window showing, what played when it closes, and
 // each picture written. Returns 0 when it played (and drew every picture asked for); 1 without a
