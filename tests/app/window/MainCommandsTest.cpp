@@ -290,6 +290,20 @@ namespace {
         EXPECT_EQ(windowsRuns, 1);
     }
 
+    TEST_F(CommandWindow, aShortcutWorksFromTheKeypadAndFromAnOpenMenuWhichItCloses)
+    {
+        QTest::keyClick(field, Qt::Key_1, Qt::ControlModifier | Qt::KeypadModifier);
+        EXPECT_EQ(target.calls, Calls { "LoadBuiltInSheet(NEWRESET)" });
+
+        target.calls.clear();
+        QMenu& file = commands.Menu(MainMenuId::File);
+        QTest::mouseClick(bar->Buttons()[0], Qt::LeftButton);
+        ASSERT_TRUE(file.isVisible());
+        QTest::keyClick(&file, Qt::Key_F7, Qt::ShiftModifier);
+        EXPECT_EQ(target.calls, Calls { "ExecuteAction(75, 7)" });
+        EXPECT_FALSE(file.isVisible());
+    }
+
     TEST_F(CommandWindow, keysNoMenuBearsReachTheFocusedField)
     {
         QTest::keyClicks(field, QStringLiteral("ab"));
