@@ -1,17 +1,9 @@
 #include "app/FormCommandTarget.h"
 
+#include "app/LimiterCurve.h"
 #include "app/TfAction.h"
-#include "nodes/TzmDXTransScale.h"
 
 namespace nd {
-namespace FormCommandTargetFile {
-
-    constexpr char kScaleNode[] = "Scale";
-    constexpr double kLimitDb = -3.0;
-
-} // namespace FormCommandTargetFile
-
-using namespace FormCommandTargetFile;
 
 FormCommandTarget::FormCommandTarget(TfAction& form)
     : form_(form)
@@ -40,23 +32,8 @@ void FormCommandTarget::RotateOutputChannels()
     form_.SetChannelOffset(form_.ChannelOffset() - 1);
 }
 
-void FormCommandTarget::ScaleReset()
-{
-    if (auto* scale = form_.Node<TzmDXTransScale>(kScaleNode))
-        scale->ResetPoints();
-}
+void FormCommandTarget::ScaleReset() { ResetLimiterCurve(form_); }
 
-void FormCommandTarget::Scale3dB()
-{
-    auto* scale = form_.Node<TzmDXTransScale>(kScaleNode);
-    if (!scale)
-        return;
-    scale->ResetPoints();
-    TzmDXScalePoint& upper = scale->zmDXPoints().Item(1);
-    upper.SetzmDXInputdB(kLimitDb);
-    upper.SetzmDXOutputdB(kLimitDb);
-    // Moved points take effect when the node reads its points again.
-    scale->RequestReread();
-}
+void FormCommandTarget::Scale3dB() { LimitCurveAtMinus3dB(form_); }
 
 } // namespace nd

@@ -24,9 +24,8 @@ public:
     void ToggleNewbieMode() override;
     void SetLanguage(int language) override;
     void RotateOutputChannels() override;
+    // The limiter's curve shapes of app/LimiterCurve.h.
     void ScaleReset() override;
-    // The straight curve with its upper point moved to -3 dB in and out: everything above -3 dB
-    // comes out at -3 dB.
     void Scale3dB() override;
 
 protected:

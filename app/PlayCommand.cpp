@@ -12,6 +12,7 @@
 #include "bridge/device/TzmDXVSTBridge.h"
 #include "devices/TzmDXASIO.h"
 #include "devices/TzmDXDSP.h"
+#include "engine/LevelFunctions.h"
 #include "engine/QueuedGuiDispatcher.h"
 #include "engine/TzmDXStreamSave.h"
 #include "engine/TzmDXTimer.h"
