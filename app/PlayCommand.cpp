@@ -12,6 +12,7 @@
 #include "bridge/device/TzmDXVSTBridge.h"
 #include "devices/TzmDXASIO.h"
 #include "devices/TzmDXDSP.h"
+#include "engine/LevelFunctions.h"
 #include "engine/QueuedGuiDispatcher.h"
 #include "engine/TzmDXStreamSave.h"
 #include "engine/TzmDXTimer.h"
@@ -34,7 +35,7 @@ namespace {
     // How long a signal may wait for the loop to notice it.
     constexpr std::chrono::milliseconds kSignalCheck { 50 };
 
-    std::string DeviceLabel(const PlayOptions& options)
+    std::string PlayDeviceLabel(const PlayOptions& options)
     {
         if (options.device == PlayOptions::Device::Alsa)
             return "alsa:" + options.deviceName;
@@ -139,7 +140,7 @@ int RunPlayCommand(const PlayOptions& options, std::FILE* out, std::FILE* err)
 {
     const StopSignals signals;
     const bool useJack = options.device == PlayOptions::Device::Jack;
-    const std::string label = DeviceLabel(options);
+    const std::string label = PlayDeviceLabel(options);
 
     // The devices' reports and the graphics timer's ticks wait here for the loop below.
     QueuedGuiDispatcher gui;

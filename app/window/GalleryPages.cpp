@@ -7,8 +7,8 @@ namespace nd {
 
 const std::vector<GalleryPageBuilder>& GalleryPageBuilders()
 {
-    static const std::vector<GalleryPageBuilder> builders
-        = { MakeMeterPage, MakeViewPage, MakeSliderPage, MakeXYFieldPage, MakeVisual3DPage };
+    static const std::vector<GalleryPageBuilder> builders = { MakeMeterPage, MakeViewPage,
+        MakeSliderPage, MakeXYFieldPage, MakeVisual3DPage, MakeMenuPage };
     return builders;
 }
 

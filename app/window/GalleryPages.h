@@ -37,6 +37,7 @@ GalleryPage MakeVisual3DPage(TfAction& form);
 GalleryPage MakeSliderPage(TfAction& form);
 GalleryPage MakeXYFieldPage(TfAction& form);
 GalleryPage MakeMeterPage(TfAction& form);
+GalleryPage MakeMenuPage(TfAction& form);
 
 // In tab order.
 const std::vector<GalleryPageBuilder>& GalleryPageBuilders();

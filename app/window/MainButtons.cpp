@@ -2,10 +2,10 @@
 // program action or form operation that command runs. Commands whose parts come later (the
 // joystick, the audio set-up, the curve editor) are shown disabled.
 #include "app/ActionTable.h"
+#include "app/LimiterCurve.h"
 #include "app/window/MainBuilders.h"
 #include "app/window/MainWidgets.h"
 #include "app/window/TfMain.h"
-#include "nodes/TzmDXTransScale.h"
 #include "visual/TzmDXTrackBarCombo.h"
 
 #include <QGroupBox>
@@ -25,20 +25,6 @@ namespace MainButtonsFile {
     Command Action(int action)
     {
         return [action](TfMain& form, QAbstractButton&) { form.ExecuteAction(action, 1.0); };
-    }
-
-    // The curve's knee at -3 dB in and out: a limiter that holds the output 3 dB below full.
-    constexpr double kLimitDb = -3.0;
-    void LimitAtMinus3dB(TfMain& form)
-    {
-        auto* scale = form.Node<TzmDXTransScale>("Scale");
-        if (!scale)
-            return;
-        scale->ResetPoints();
-        TzmDXScalePoint& knee = scale->zmDXPoints().Item(1);
-        knee.SetzmDXInputdB(kLimitDb);
-        knee.SetzmDXOutputdB(kLimitDb);
-        scale->RequestReread();
     }
 
     struct PanelButton {
@@ -92,13 +78,9 @@ namespace MainButtonsFile {
             { "gpLimiter", "aScale", "Setup", "Limiter/Expander Setup...", { 106, 32, 40, 22 },
                 false, nullptr },
             { "gpLimiter", "aScaleReset", "Reset", "Limiter/Expander Reset", { 106, 58, 40, 22 },
-                false,
-                [](TfMain& f, QAbstractButton&) {
-                    if (auto* scale = f.Node<TzmDXTransScale>("Scale"))
-                        scale->ResetPoints();
-                } },
+                false, [](TfMain& f, QAbstractButton&) { ResetLimiterCurve(f); } },
             { "gpLimiter", "aScale3dB", "-3db", "-3db Limit", { 106, 84, 40, 22 }, false,
-                [](TfMain& f, QAbstractButton&) { LimitAtMinus3dB(f); } },
+                [](TfMain& f, QAbstractButton&) { LimitCurveAtMinus3dB(f); } },
             { "gpTrigger", "aCloudTrigger", "Manual", "Update the vapor now", { 40, 32, 35, 22 },
                 false, Action(kActionTriggerManual) },
             { "gpTrigger", "aCloudAutoUpDate", "Auto", "Update the vapor on every trigger",
