@@ -1,4 +1,6 @@
 #include "app/window/AsioSetupDialog.h"
+#include "app/window/QtTranslatableNode.h"
+#include "support/LanguageTables.h"
 
 #include "app/window/DeviceDialogParts.h"
 #include "devices/TzmDXASIO.h"
@@ -79,6 +81,7 @@ AsioSetupDialog::AsioSetupDialog(TzmDXASIO& device, QWidget* parent)
     connect(bOptions_, &QPushButton::clicked, this, [this] { logic_.ShowOptions(); });
     connect(bInfo_, &QPushButton::clicked, this, [this] { ShowInfo(); });
     UpdateEnabling();
+    TranslateWindow(*this, EngineLanguageIndex());
 }
 
 bool AsioSetupDialog::Execute()
@@ -154,6 +157,7 @@ AsioInfoDialog::AsioInfoDialog(const TAsioDriverInfo& info, QWidget* parent)
     bOK->setDefault(true);
     AddButtonRow(*layout, { bOK });
     connect(bOK, &QPushButton::clicked, this, [this] { accept(); });
+    TranslateWindow(*this, EngineLanguageIndex());
 }
 
 } // namespace nd

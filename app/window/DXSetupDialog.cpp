@@ -1,4 +1,6 @@
 #include "app/window/DXSetupDialog.h"
+#include "app/window/QtTranslatableNode.h"
+#include "support/LanguageTables.h"
 
 #include "app/MixerProgram.h"
 #include "app/window/DeviceDialogParts.h"
@@ -65,6 +67,7 @@ DXSetupDialog::DXSetupDialog(TzmDXDSP& device, QWidget* parent)
     bStop_ = buttons.stop;
     UpdateLatency();
     UpdateButtons();
+    TranslateWindow(*this, EngineLanguageIndex());
 }
 
 bool DXSetupDialog::Execute() { return exec() == QDialog::Accepted; }

@@ -1,4 +1,6 @@
 #include "app/window/LameSetupDialog.h"
+#include "app/window/QtTranslatableNode.h"
+#include "support/LanguageTables.h"
 
 #include "app/window/DeviceDialogParts.h"
 #include "soundfiles/TzmDXTransFileOut.h"
@@ -85,6 +87,7 @@ LameSetupDialog::LameSetupDialog(TzmDXTransFileOut& node, QWidget* parent)
         accept();
     });
     connect(bCancel, &QPushButton::clicked, this, [this] { reject(); });
+    TranslateWindow(*this, EngineLanguageIndex());
 }
 
 bool LameSetupDialog::Execute()

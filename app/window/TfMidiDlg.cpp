@@ -1,4 +1,6 @@
 #include "app/window/TfMidiDlg.h"
+#include "app/window/QtTranslatableNode.h"
+#include "support/LanguageTables.h"
 
 #include "app/MidiDialogLogic.h"
 #include "app/window/TfMidiMap.h"
@@ -165,6 +167,7 @@ TfMidiDlg::TfMidiDlg(MidiDialogLogic& logic, QWidget* parent)
     ShowControllers();
     ShowKeys();
     ShowLastInput();
+    TranslateWindow(*this, EngineLanguageIndex());
 }
 
 TfMidiDlg::~TfMidiDlg() = default;
