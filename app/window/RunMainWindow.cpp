@@ -4,6 +4,7 @@
 #include "app/OptionsStore.h"
 #include "app/StopSignals.h"
 #include "app/TzmNimbuloProps.h"
+#include "app/window/FirstPaintReport.h"
 #include "app/window/TfMain.h"
 #include "engine/QueuedGuiDispatcher.h"
 #include "engine/TzmDXMessager.h"
@@ -47,6 +48,7 @@ int RunMainWindow(const std::string& argument, std::FILE* out, std::FILE* err)
     TfMain form;
     OptionsStore options;
     options.Read(form.Opt(), err);
+    FirstPaintReport firstPaint(form.Window(), out);
     form.Show(argument);
     bool shownSaid = false;
     QTimer watch;

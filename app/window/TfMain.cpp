@@ -179,6 +179,9 @@ void TfMain::Show(const std::string& argument)
         window_->show();
         return;
     }
+    // The device the user chose last time plays; it is bound before the start may autostart it.
+    // (A first start's fresh options choose the sound card.)
+    BindDevice(Opt().zmASIO());
     RestorePlacement();
     ApplyLayout();
     if (Opt().zmMaximised())

@@ -2,6 +2,7 @@
 // X/Y field and an oscilloscope view fed by a small graph on the offline device) gets a new value
 // for every control and then "M_Timer1", and the repaints that asks for are drawn; the figure is
 // the share of one core this takes at one tick per 50 ms, with and without telling the values.
+#include "bench/visual/TickCorePercent.h"
 #include "devices/TzmDXRenderDevice.h"
 #include "engine/TzmDXIn.h"
 #include "engine/TzmDXMessager.h"
@@ -28,7 +29,6 @@ namespace BusyWindowBenchFile {
 
     constexpr int kSliders = 40;
     constexpr int kMeters = 20;
-    constexpr double kTickSeconds = 0.05;
     constexpr int kSliderWidth = 24;
     constexpr int kSliderHeight = 200;
     constexpr int kMeterWidth = 18;
@@ -173,14 +173,6 @@ namespace BusyWindowBenchFile {
         std::vector<TzmDXAnalysePeak*> peaks_;
     };
 
-    // The processor time of a tick against the tick's length, in percent of one core.
-    void ReportCorePercent(benchmark::State& state)
-    {
-        state.counters["core_percent"]
-            = benchmark::Counter(static_cast<double>(state.iterations()) * kTickSeconds / 100.0,
-                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    }
-
     // The whole tick: the values told through the hub, then the redraw.
     void BM_BusyWindowTellAndRedrawPerTick(benchmark::State& state)
     {
@@ -193,7 +185,7 @@ namespace BusyWindowBenchFile {
             window.Tell(tick++);
             window.Redraw();
         }
-        ReportCorePercent(state);
+        ReportTickCorePercent(state);
     }
     BENCHMARK(BM_BusyWindowTellAndRedrawPerTick)
         ->MeasureProcessCPUTime()
@@ -211,7 +203,7 @@ namespace BusyWindowBenchFile {
             state.ResumeTiming();
             window.Redraw();
         }
-        ReportCorePercent(state);
+        ReportTickCorePercent(state);
     }
     BENCHMARK(BM_BusyWindowRedrawPerTick)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 

@@ -10,6 +10,7 @@
 #include "engine/TzmDXUndo.h"
 #include "granular/TzmDXTransCloud.h"
 #include "support/RecordingDialogs.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -20,22 +21,6 @@
 
 namespace nd::test {
 namespace {
-
-    class ScopedEnvironment {
-    public:
-        ScopedEnvironment(const char* name, const char* value)
-            : name_(name)
-        {
-            if (const char* old = std::getenv(name))
-                saved_ = old;
-            value ? setenv(name, value, 1) : unsetenv(name);
-        }
-        ~ScopedEnvironment() { saved_ ? setenv(name_, saved_->c_str(), 1) : unsetenv(name_); }
-
-    private:
-        const char* name_;
-        std::optional<std::string> saved_;
-    };
 
     struct ProgramStart : ::testing::Test {
         ScopedDataFolders folders;
