@@ -1,7 +1,9 @@
 #include "app/TfAction.h"
 
 #include "app/ActionTable.h"
+#include "app/HelpPages.h"
 #include "app/LoadListController.h"
+#include "app/ProgramIdentity.h"
 #include "app/StartArguments.h"
 #include "app/TzmNimbuloProps.h"
 #include "bridge/device/TzmDXVSTBridge.h"
@@ -23,10 +25,12 @@
 #include "nodes/TzmDXTransPanOut.h"
 #include "nodes/TzmDXTransReSample.h"
 #include "nodes/TzmDXTransVol.h"
+#include "platform/freedesktop/DesktopOpen.h"
 #include "soundfiles/TzmDXTransFileIn.h"
 #include "soundfiles/TzmDXTransFileOut.h"
 #include "support/DataFolders.h"
 #include "support/Dialogs.h"
+#include "support/FormatText.h"
 #include "support/LanguageTables.h"
 #include "support/ScopeExit.h"
 
@@ -40,7 +44,6 @@ namespace {
 
     constexpr int kPlayers = 4;
     constexpr int kOscillators = 4;
-    constexpr int kLanguageGerman = 1;
     constexpr const char* kUntitled = "Untitled";
     constexpr const char* kSheetKind = "Nimbulo-Sheet";
     constexpr const char* kStartSheet = "NimbuloDovo.nbx";
@@ -489,6 +492,23 @@ void TfAction::SetLanguage(int language)
     UpdateStatusBar();
 }
 
+void TfAction::ShowHelp()
+{
+    if (const auto page = LocateHelpPage(Opt(), language_, CurrentDialogs()))
+        OpenInBrowser(page->string());
+}
+
+void TfAction::OpenUsersPage() { OpenInBrowser(std::string(kUsersPageAddress)); }
+
+void TfAction::OpenInBrowser(const std::string& fileOrAddress)
+{
+    const DetachedStart start = OpenWithDesktop(fileOrAddress);
+    if (!start.started)
+        CurrentDialogs().ShowError(
+            FormatText(LookupTextIn("nbl_BrowserOpenError", language_), fileOrAddress, start.error),
+            LookupTextIn("nbl_BrowserOpenErrorTitel", language_), language_);
+}
+
 void TfAction::SetNewbieMode(bool on)
 {
     if (on == newbieMode_)
@@ -813,7 +833,7 @@ void TfAction::OnFirstStart(const std::string& argument)
         Opt().SetzmLastSheetDir(folder);
         Opt().SetzmLastFileDir(folder);
         Opt().SetzmLastRecordDir(folder);
-        Opt().SetzmHelpFileLocation(folder + "help/");
+        Opt().SetzmHelpFileLocation(folder + std::string(kHelpFolderName) + "/");
         Opt().SetzmASIO(false);
         if (IsGermanLocale(UserLocale()))
             Opt().SetzmLanguage(kLanguageGerman);

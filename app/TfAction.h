@@ -61,6 +61,12 @@ public:
     void SetNewbieMode(bool on);
     bool NewbieMode() const { return newbieMode_; }
 
+    // The help page of the present language in the browser; where the help is missing, the user
+    // is asked for it.
+    void ShowHelp();
+    // The page where the program's users meet, in the browser.
+    void OpenUsersPage();
+
     void RandomDCOs();
     void CopyFromPreviousFile(int player);
     void TriggerCloud();
@@ -153,6 +159,8 @@ protected:
     virtual bool HasDeviceDialogs() const { return false; }
     virtual bool RunDirectXDialog() { return false; }
     virtual bool RunAsioDialog() { return false; }
+    // Shows a file or a web address in the desktop's browser; an error box says why it cannot.
+    virtual void OpenInBrowser(const std::string& fileOrAddress);
     // The file dialogs; none without a window.
     virtual std::optional<std::string> ChooseSheetToOpen(const std::string&) { return {}; }
     virtual std::optional<std::string> ChooseSheetToSave(const std::string&) { return {}; }

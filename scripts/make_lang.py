@@ -183,6 +183,9 @@ MESSAGES = [
      "Die MP3-Kodierbibliothek libmp3lame.so.0 lässt sich nicht laden. Bitte installieren Sie "
      "sie (Paket libmp3lame0)."),
     ("CLAME_LameDllNotFoundCaption", "Loading the MP3 encoder", "Laden des MP3-Kodierers"),
+    ("nbl_BrowserOpenError", "Can´t show %s in the web browser: %s",
+     "%s kann nicht im Webbrowser angezeigt werden: %s"),
+    ("nbl_BrowserOpenErrorTitel", "Web Browser", "Webbrowser"),
 ]
 
 

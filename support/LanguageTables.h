@@ -11,6 +11,9 @@
 namespace nd {
 
 inline constexpr int kLanguageCount = 3;
+inline constexpr int kLanguageEnglish = 0;
+inline constexpr int kLanguageGerman = 1;
+inline constexpr int kLanguageUser = 2;
 inline constexpr std::string_view kMessagesSection = "Messages";
 
 // The file names of languages 0 (English), 1 (German) and 2 (the user's own).

@@ -3,6 +3,7 @@
 #include "app/EventLoopDispatcher.h"
 #include "app/GallerySound.h"
 #include "app/window/DeviceDialogPictures.h"
+#include "app/window/DialogPictures.h"
 #include "app/window/GalleryWindow.h"
 #include "app/window/MidiDialogPictures.h"
 #include "app/window/RunMainWindow.h"
@@ -32,7 +33,8 @@ namespace GalleryCommandFile {
     constexpr int kWindowWidth = 960;
     constexpr int kWindowHeight = 640;
 
-    // Ticks sound and window a graphics tick at a time with no clock, then draws each page.
+    // Ticks sound and window a graphics tick at a time with no clock, then draws each page, then
+    // the program's small windows.
     int DrawPictures(GallerySound& sound, GalleryWindow& window, const std::string& folder,
         std::FILE* out, std::FILE* err)
     {
@@ -48,6 +50,7 @@ namespace GalleryCommandFile {
                 failures += SavePicture(*picture.widget, folder, picture.name, out, err) ? 0 : 1;
         }
         failures += DrawDeviceDialogPictures(sound.Form(), folder, out, err);
+        failures += DrawDialogPictures(folder, out, err) ? 0 : 1;
         return failures == 0 ? 0 : 1;
     }
 

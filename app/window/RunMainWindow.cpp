@@ -5,16 +5,20 @@
 #include "app/StopSignals.h"
 #include "app/TzmNimbuloProps.h"
 #include "app/window/FirstPaintReport.h"
+#include "app/window/GalleryCommand.h"
 #include "app/window/TfMain.h"
+#include "app/window/TfSplash.h"
+#include "app/window/WidgetDialogs.h"
 #include "engine/QueuedGuiDispatcher.h"
 #include "engine/TzmDXMessager.h"
+#include "support/ScopeExit.h"
 
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
-#include <filesystem>
+#include <memory>
 
 namespace nd {
 
@@ -45,11 +49,19 @@ int RunMainWindow(const std::string& argument, std::FILE* out, std::FILE* err)
     const ScopedGuiDispatcher useDispatcher(&dispatcher);
     // SIGINT and SIGTERM close the window as its close button does.
     const StopSignals stopSignals;
+    // The splash stands while the graph and the window are built; it goes once the window shows,
+    // however the start goes.
+    auto splash = std::make_unique<TfSplash>();
+    splash->ShowNow();
+    WidgetDialogs dialogs;
+    SetDialogs(&dialogs);
+    const ScopeExit quietDialogs([] { SetDialogs(nullptr); });
     TfMain form;
     OptionsStore options;
     options.Read(form.Opt(), err);
     FirstPaintReport firstPaint(form.Window(), out);
     form.Show(argument);
+    splash.reset();
     bool shownSaid = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
@@ -85,13 +97,7 @@ bool DrawMainWindowPicture(
     QWidget& window = form.Window();
     window.show();
     QApplication::processEvents();
-    const std::string path = (std::filesystem::path(folder) / "main.png").string();
-    if (!window.grab().save(QString::fromStdString(path), "PNG")) {
-        std::fprintf(err, "nimbulodovo: cannot write %s\n", path.c_str());
-        return false;
-    }
-    std::fprintf(out, "nimbulodovo: drew %s\n", path.c_str());
-    return true;
+    return SavePicture(window, folder, "main", out, err);
 }
 
 } // namespace nd
