@@ -1,5 +1,7 @@
 #include "app/Uninstaller.h"
 
+#include "app/OptionsStore.h"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +22,11 @@ std::optional<std::string> FindUninstaller(const std::string& installFolder)
     if (!std::filesystem::is_regular_file(program, ec) || ::access(program.c_str(), X_OK) != 0)
         return std::nullopt;
     return program.lexically_normal().string();
+}
+
+std::string RegisteredUninstaller(OptionsStore& store)
+{
+    return FindUninstaller(store.InstallerValue(kInstallFolderValue)).value_or(std::string());
 }
 
 bool StartDetachedProgram(const std::string& program, std::string& error)

@@ -18,6 +18,12 @@ inline constexpr char kInstallFolderValue[] = "Install Folder";
 // in the current folder.
 std::optional<std::string> FindUninstaller(const std::string& installFolder);
 
+class OptionsStore;
+
+// The uninstaller of the install folder the installer recorded in the settings file; empty when
+// there is none.
+std::string RegisteredUninstaller(OptionsStore& store);
+
 // Starts program (an absolute path) without arguments in a session of its own, not waited for.
 // False with why in error when it could not be started.
 bool StartDetachedProgram(const std::string& program, std::string& error);

@@ -74,6 +74,12 @@ namespace {
         WriteBytes(ini, "[3]\nInstall%20Folder=/opt/nimbulo-dovo\n[3/System]\nzmAutostart=true\n");
         OptionsStore store(ini.string());
         EXPECT_EQ(store.InstallerValue(kInstallFolderValue), "/opt/nimbulo-dovo");
+        EXPECT_EQ(RegisteredUninstaller(store), "") << "nothing installed there";
+
+        const fs::path installed = folder.Path() / "installed";
+        WriteProgram(installed / kUninstallerName, "#!/bin/sh\n", fs::perms::owner_all);
+        WriteBytes(ini, "[3]\nInstall%20Folder=" + installed.string() + "\n");
+        EXPECT_EQ(RegisteredUninstaller(store), (installed / kUninstallerName).string());
     }
 
     TEST(Uninstaller, startsTheProgramDetachedAndReportsWhatCannotStart)
