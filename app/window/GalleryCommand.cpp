@@ -5,6 +5,7 @@
 #include "app/window/DeviceDialogPictures.h"
 #include "app/window/GalleryWindow.h"
 #include "app/window/MidiDialogPictures.h"
+#include "app/window/OptionsPictures.h"
 #include "app/window/RunMainWindow.h"
 #include "engine/QueuedGuiDispatcher.h"
 #include "support/DataFolders.h"
@@ -48,6 +49,7 @@ namespace GalleryCommandFile {
                 failures += SavePicture(*picture.widget, folder, picture.name, out, err) ? 0 : 1;
         }
         failures += DrawDeviceDialogPictures(sound.Form(), folder, out, err);
+        failures += DrawOptionsPictures(folder, out, err);
         return failures == 0 ? 0 : 1;
     }
 

@@ -123,6 +123,24 @@ namespace TfOptionsFile {
         return label;
     }
 
+    QWidget* Page(const char* name)
+    {
+        auto* page = new QWidget;
+        page->setObjectName(name);
+        return page;
+    }
+
+    // A page's explanation: a text of the language table, wrapped, selectable.
+    QLabel* Explanation(QWidget* page, const char* name, const char* key, int language)
+    {
+        QLabel* text = Label(page, name, "");
+        text->setText(QString::fromStdString(LookupTextIn(key, language)));
+        text->setWordWrap(true);
+        text->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        return text;
+    }
+
     QIcon Swatch(TColor colour)
     {
         QPixmap pixmap(kSwatchSize, kSwatchSize);
@@ -214,7 +232,7 @@ TfOptions::TfOptions(
         if (QWidget* control = findChild<QWidget*>(name))
             control->setToolTip(hint);
     ShowState(OptionsStateFrom(options_, OptionsShownPage(page, options_.zmNewbieMode())));
-    resize(520, 400);
+    resize(620, 420);
 }
 
 QPushButton* TfOptions::HookButton(
@@ -239,8 +257,7 @@ QCheckBox* TfOptions::CheckBox(QWidget* parent, const char* name, const char* ca
 
 QWidget* TfOptions::BuildSetupPage()
 {
-    auto* page = new QWidget;
-    page->setObjectName("tsSetup");
+    QWidget* page = Page("tsSetup");
     const OptionsDialogHooks& h = context_.hooks;
     QPushButton* directX = HookButton(page, "bDirectXSetup", "&DirectX Setup...", h.selectDirectX);
     QPushButton* asio = HookButton(page, "bASIOSetup", "&ASIO Setup...", h.selectAsio);
@@ -274,17 +291,12 @@ QWidget* TfOptions::BuildSetupPage()
 
 QWidget* TfOptions::BuildVstPage()
 {
-    auto* page = new QWidget;
-    page->setObjectName("tsVST");
+    QWidget* page = Page("tsVST");
     QLabel* heading = Label(page, "lVSTHeading", "How to Setup the VST(i) Bridges:");
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
-    QLabel* text = Label(page, "lVSTText", "");
-    text->setText(QString::fromStdString(LookupTextIn("nbl_OptionsVSTText", context_.language)));
-    text->setWordWrap(true);
-    text->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QLabel* text = Explanation(page, "lVSTText", "nbl_OptionsVSTText", context_.language);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(heading);
     layout->addWidget(text, 1);
@@ -315,8 +327,7 @@ QLineEdit* TfOptions::FolderField(QWidget* page, const char* label, const char* 
 
 QWidget* TfOptions::BuildDirectoriesPage()
 {
-    auto* page = new QWidget;
-    page->setObjectName("tsDirectories");
+    QWidget* page = Page("tsDirectories");
     auto* grid = new QGridLayout(page);
     wavPaths_ = FolderField(
         page, "Searching WAV-Files in:", "lWAVPaths", "eWAVPaths", "bWAVBrowse", 0, *grid);
@@ -328,8 +339,7 @@ QWidget* TfOptions::BuildDirectoriesPage()
 
 QWidget* TfOptions::BuildLoadUndoPage()
 {
-    auto* page = new QWidget;
-    page->setObjectName("tsLoadUndo");
+    QWidget* page = Page("tsLoadUndo");
     auto* loading = new QGroupBox("Change on Loading/Undo/Redo:", page);
     loading->setObjectName("gbLoading");
     loadWindows_ = CheckBox(loading, "cbLoadWindows", "Window Positions");
@@ -376,8 +386,7 @@ QLineEdit* TfOptions::PictureField(QWidget* page, const char* fieldName, const c
 
 QWidget* TfOptions::BuildInterfacePage()
 {
-    auto* page = new QWidget;
-    page->setObjectName("tsInterface");
+    QWidget* page = Page("tsInterface");
     scale_ = new QSlider(Qt::Horizontal, page);
     scale_->setObjectName("tbScale");
     scale_->setRange(kScaleSliderMin, kScaleSliderMax);
@@ -427,8 +436,7 @@ QWidget* TfOptions::BuildInterfacePage()
 
 QWidget* TfOptions::BuildBackgroundPage()
 {
-    auto* page = new QWidget;
-    page->setObjectName("tsBackground");
+    QWidget* page = Page("tsBackground");
     backgroundShow_ = CheckBox(page, "cbBackgroundShow", "Show Background");
     QObject::connect(
         backgroundShow_, &QCheckBox::toggled, this, [this] { EnableBackgroundControls(); });
@@ -472,13 +480,9 @@ QWidget* TfOptions::BuildBackgroundPage()
 
 QWidget* TfOptions::BuildUninstallPage()
 {
-    auto* page = new QWidget;
-    page->setObjectName("tsUninstall");
-    QLabel* text = Label(page, "lUninstallText", "");
-    text->setText(
-        QString::fromStdString(LookupTextIn("nbl_OptionsUninstallText", context_.language)));
-    text->setWordWrap(true);
-    text->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    QWidget* page = Page("tsUninstall");
+    QLabel* text
+        = Explanation(page, "lUninstallText", "nbl_OptionsUninstallText", context_.language);
     auto* uninstall = new QPushButton("Quit and start Uninstall.exe", page);
     uninstall->setObjectName("bUninstall");
     // Only the uninstaller the installer recorded; a build run in place has none.

@@ -1,5 +1,6 @@
 // The picture the wallpaper command hands to the desktop: the program folder's own, made from the
-// built-in picture when missing, in the user's data folder when the program folder is read-only.
+// built-in picture when missing, in the user's data folder when the program folder cannot be
+// written.
 #include "app/window/DesktopWallpaper.h"
 
 #include "app/window/TfBackground.h"
@@ -31,16 +32,11 @@ namespace {
         EXPECT_EQ(ProgramWallpaperFile(), shipped.string());
         EXPECT_EQ(QImage(QString::fromStdString(shipped.string())).size(), QSize(4, 4));
 
-        fs::remove(shipped);
-        fs::permissions(shipped.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
-        const bool readOnly = !QImage(1, 1, QImage::Format_RGB32)
-                                   .save(QString::fromStdString(shipped.string()), "BMP");
-        if (readOnly) {
-            EXPECT_EQ(ProgramWallpaperFile(), folders.UserFile(kWallpaperFileName).string());
-        }
-        fs::permissions(shipped.parent_path(), fs::perms::owner_all);
-        if (!readOnly)
-            GTEST_SKIP() << "the folder stays writable (running as root)";
+        // A program folder that cannot be written (here: below a file, which even root cannot
+        // make a folder of): the picture goes to the user's data folder.
+        SetProgramFolder(shipped / "below-a-file");
+        EXPECT_EQ(ProgramWallpaperFile(), folders.UserFile(kWallpaperFileName).string());
+        EXPECT_TRUE(fs::is_regular_file(folders.UserFile(kWallpaperFileName)));
     }
 
 } // namespace
