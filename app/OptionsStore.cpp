@@ -19,6 +19,7 @@ namespace {
     constexpr char organisation[] = "kolu </tarvinex>";
     constexpr char application[] = "Nimbulo-Dovo!";
     // The version key below the program's, then the section the options live in.
+    constexpr char versionKey[] = "3/";
     constexpr char group[] = "3/System/";
 
     bool IsSafe(char c)
@@ -147,6 +148,15 @@ bool OptionsStore::Write(const Component& component)
     settings_->sync();
     lastError_ = StatusText(settings_->status());
     return lastError_.empty();
+}
+
+std::string OptionsStore::InstallerValue(const std::string& name)
+{
+    if (!settings_)
+        return {};
+    settings_->sync();
+    return StoredText(
+        settings_->value(QString::fromLatin1(versionKey) + QString::fromStdString(name)));
 }
 
 } // namespace nd

@@ -38,6 +38,9 @@ public:
     // "access error", "format error" or why the file is refused (a named pipe, a folder) after a
     // failed Write, else empty. Such a file is neither read nor written.
     const std::string& LastError() const { return lastError_; }
+    // A text value the installer keeps beside the options (below the version key, outside the
+    // options' section), such as the install folder; empty when missing or the file is refused.
+    std::string InstallerValue(const std::string& name);
 
 private:
     static std::string DefaultFileName();

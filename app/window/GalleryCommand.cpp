@@ -6,6 +6,7 @@
 #include "app/window/DialogPictures.h"
 #include "app/window/GalleryWindow.h"
 #include "app/window/MidiDialogPictures.h"
+#include "app/window/OptionsPictures.h"
 #include "app/window/RunMainWindow.h"
 #include "engine/QueuedGuiDispatcher.h"
 #include "support/DataFolders.h"
@@ -51,6 +52,7 @@ namespace GalleryCommandFile {
         }
         failures += DrawDeviceDialogPictures(sound.Form(), folder, out, err);
         failures += DrawDialogPictures(folder, out, err) ? 0 : 1;
+        failures += DrawOptionsPictures(folder, out, err);
         return failures == 0 ? 0 : 1;
     }
 

@@ -9,6 +9,7 @@
 #include "app/window/MainBuilders.h"
 #include "app/window/MainStatusBar.h"
 #include "app/window/MainWindowWidget.h"
+#include "app/window/TfBackground.h"
 #include "bridge/device/TzmDXVSTBridge.h"
 #include "engine/TzmDXMessager.h"
 #include "engine/TzmDXOut.h"
@@ -189,6 +190,7 @@ void TfMain::Show(const std::string& argument)
     else
         window_->show();
     FirstShow(argument);
+    ApplyBackground();
     firstShow_ = false;
 }
 

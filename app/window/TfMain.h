@@ -17,7 +17,9 @@ class QWidget;
 namespace nd {
 
 class MainWindowWidget;
+class TfBackground;
 class TzmDXMessager;
+struct OptionsDialogContext;
 class TzmDXTrackBarCustom;
 
 class TfMain : public TfMidi {
@@ -51,6 +53,14 @@ public:
     // A wheel turn at a screen position: true when it went to the wheel target.
     bool RouteWheel(const QPoint& globalPosition, int delta);
 
+    // The options dialog, modal, on the page a command asks for (kOptionsOpen...); its hooks
+    // reach this form. Returns the dialog's result.
+    int ShowOptions(int request);
+    // The background window as the options say (made at the first use).
+    void ApplyBackground();
+    // Null until the first ApplyBackground.
+    TfBackground* Background() const { return background_.get(); }
+
 protected:
     void UndoStateChanged(bool undoEnabled, bool redoEnabled) override;
     void UndoGroupClosed() override;
@@ -78,10 +88,12 @@ private:
     void ApplyInterfaceFont();
     void RestorePlacement();
     void StorePlacement();
+    OptionsDialogContext OptionsContext();
 
     TzmDXMessager* volMessagerMain_ = nullptr;
     TzmDXMessager* grafikMessagerMain_ = nullptr;
     std::unique_ptr<MainWindowWidget> window_;
+    std::unique_ptr<TfBackground> background_;
     MainWidgets widgets_;
     TzmDXTrackBarCustom* wheelTarget_ = nullptr;
     bool firstShow_ = true;
