@@ -1,9 +1,9 @@
 #include "app/window/AsioSetupDialog.h"
-#include "app/window/QtTranslatableNode.h"
-#include "support/LanguageTables.h"
 
 #include "app/window/DeviceDialogParts.h"
+#include "app/window/QtTranslatableNode.h"
 #include "devices/TzmDXASIO.h"
+#include "support/LanguageTables.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,10 +1,10 @@
 #include "app/window/DXSetupDialog.h"
-#include "app/window/QtTranslatableNode.h"
-#include "support/LanguageTables.h"
 
 #include "app/MixerProgram.h"
 #include "app/window/DeviceDialogParts.h"
+#include "app/window/QtTranslatableNode.h"
 #include "devices/TzmDXDSP.h"
+#include "support/LanguageTables.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,8 +1,7 @@
 #include "app/window/LameSetupDialog.h"
-#include "app/window/QtTranslatableNode.h"
-#include "support/LanguageTables.h"
 
 #include "app/window/DeviceDialogParts.h"
+#include "app/window/QtTranslatableNode.h"
 #include "soundfiles/TzmDXTransFileOut.h"
 #include "support/Dialogs.h"
 #include "support/LanguageTables.h"

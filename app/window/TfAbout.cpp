@@ -2,7 +2,9 @@
 
 #include "app/ProgramIdentity.h"
 #include "app/window/DialogLook.h"
+#include "app/window/QtTranslatableNode.h"
 #include "app/window/VaporPicture.h"
+#include "support/LanguageTables.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -62,6 +64,7 @@ TfAbout::TfAbout(QWidget* parent)
     layout->addWidget(ok_, 0, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     credits_->setFixedWidth(kPictureSize.width());
+    TranslateWindow(*this, EngineLanguageIndex());
 }
 
 } // namespace nd

@@ -1,8 +1,7 @@
 #include "app/window/TfMidiDlg.h"
-#include "app/window/QtTranslatableNode.h"
-#include "support/LanguageTables.h"
 
 #include "app/MidiDialogLogic.h"
+#include "app/window/QtTranslatableNode.h"
 #include "app/window/TfMidiMap.h"
 #include "midi/TzmDXMidiIn.h"
 #include "support/LanguageTables.h"

@@ -1,5 +1,8 @@
 #include "app/window/TfOptions.h"
 
+#include "app/BackgroundSetup.h"
+#include "app/window/QtTranslatableNode.h"
+
 #include "app/TzmNimbuloProps.h"
 #include "app/Uninstaller.h"
 #include "app/window/TzmDirectoryDlg.h"
@@ -233,6 +236,7 @@ TfOptions::TfOptions(
             control->setToolTip(hint);
     ShowState(OptionsStateFrom(options_, OptionsShownPage(page, options_.zmNewbieMode())));
     resize(620, 420);
+    TranslateWindow(*this, EngineLanguageIndex());
 }
 
 QPushButton* TfOptions::HookButton(

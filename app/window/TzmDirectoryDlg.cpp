@@ -1,6 +1,8 @@
 #include "app/window/TzmDirectoryDlg.h"
 
 #include "app/FolderList.h"
+#include "app/window/QtTranslatableNode.h"
+#include "support/LanguageTables.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -66,6 +68,7 @@ TfzmWDirectory::TfzmWDirectory(const std::string& title, const std::string& path
     layout->addWidget(group, 1);
     layout->addLayout(buttons);
     resize(480, 300);
+    TranslateWindow(*this, EngineLanguageIndex());
 }
 
 std::string TfzmWDirectory::Paths() const

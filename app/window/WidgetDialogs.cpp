@@ -1,8 +1,10 @@
 #include "app/window/WidgetDialogs.h"
 
 #include "app/FileDialogFilter.h"
+#include "app/window/QtTranslatableNode.h"
 #include "app/window/TfzmWError.h"
 #include "app/window/TfzmWQuestion.h"
+#include "support/LanguageTables.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -22,17 +24,19 @@ namespace WidgetDialogsFile {
 
 using namespace WidgetDialogsFile;
 
-int WidgetDialogs::AskQuestion(const std::string& text, const std::string& title, int)
+int WidgetDialogs::AskQuestion(const std::string& text, const std::string& title, int languageIndex)
 {
     HideSplash();
     TfzmWQuestion question(text, title);
+    TranslateWindow(question, languageIndex);
     return question.exec();
 }
 
-void WidgetDialogs::ShowError(const std::string& text, const std::string& title, int)
+void WidgetDialogs::ShowError(const std::string& text, const std::string& title, int languageIndex)
 {
     HideSplash();
     TfzmWError error(text, title);
+    TranslateWindow(error, languageIndex);
     error.exec();
 }
 
