@@ -7,6 +7,7 @@ class QWidget;
 
 namespace nd {
 
+class MainCommands;
 class TfMain;
 struct MainWidgets;
 
@@ -18,6 +19,9 @@ void BuildMainPanels(QWidget& window, MainWidgets& widgets);
 // The level sliders start where their nodes stand, then join the window's hubs.
 void BuildLevelSliders(TfMain& form, MainWidgets& widgets);
 void BuildMainControls(TfMain& form, MainWidgets& widgets);
-void BuildPanelButtons(TfMain& form, MainWidgets& widgets);
+// The panels' context menus and the menu bar in "gpMenu".
+void BuildPanelMenus(MainCommands& commands, MainWidgets& widgets);
+// The buttons that stand for commands run commands' actions and follow their states.
+void BuildPanelButtons(TfMain& form, MainCommands& commands, MainWidgets& widgets);
 
 } // namespace nd

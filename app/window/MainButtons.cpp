@@ -1,16 +1,19 @@
-// The main window's panel buttons: each stands for one command of the window and runs the
-// program action or form operation that command runs. Commands whose parts come later (the
-// joystick, the audio set-up, the curve editor) are shown disabled.
+// The main window's panel buttons. Most stand for one of the window's commands: such a button
+// runs that command's action and follows its enabled (and checked) state, so a panel button, its
+// menu item and its shortcut do the same thing once. The glide's buttons and "Link" are the
+// panels' own.
 #include "app/ActionTable.h"
-#include "app/LimiterCurve.h"
 #include "app/window/MainBuilders.h"
+#include "app/window/MainCommands.h"
 #include "app/window/MainWidgets.h"
 #include "app/window/TfMain.h"
 #include "visual/TzmDXTrackBarCombo.h"
 
+#include <QAction>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include <functional>
 #include <string>
@@ -19,10 +22,10 @@
 namespace nd {
 namespace MainButtonsFile {
 
-    using Command = std::function<void(TfMain&, QAbstractButton&)>;
+    // A panel's own operation; none: the button runs the command of its name.
+    using Own = std::function<void(TfMain&, QAbstractButton&)>;
 
-    // A program action with value 1.
-    Command Action(int action)
+    Own Action(int action)
     {
         return [action](TfMain& form, QAbstractButton&) { form.ExecuteAction(action, 1.0); };
     }
@@ -34,20 +37,16 @@ namespace MainButtonsFile {
         std::string hint;
         QRect bounds;
         bool checkable;
-        Command run; // none: the command's part is not built yet, the button is disabled
+        Own own;
     };
 
     std::vector<PanelButton> Buttons()
     {
-        constexpr int kGroupsResetFirst = kActionResetDelayLengthPitch;
-        constexpr int kGroupsRandomFirst = kActionRandomDelayLengthPitch;
         std::vector<PanelButton> b = {
-            { "gpRun", "aStart", "Start", "DSP Start", { 6, 18, 44, 24 }, true,
-                [](TfMain& f, QAbstractButton&) { f.ExecuteAction(kActionStartStop, 1.0); } },
-            { "gpRun", "aOpen", "Open", "Open...", { 53, 18, 44, 24 }, false,
-                [](TfMain& f, QAbstractButton&) { f.OpenSheet(); } },
-            { "gpRun", "aStop", "Stop", "DSP Stop", { 100, 18, 44, 24 }, true,
-                [](TfMain& f, QAbstractButton&) { f.ExecuteAction(kActionStartStop, 0.0); } },
+            // Down while the device runs (Start) or stands (Stop).
+            { "gpRun", "aStart", "Start", "DSP Start", { 6, 18, 44, 24 }, true, nullptr },
+            { "gpRun", "aOpen", "Open", "Open...", { 53, 18, 44, 24 }, false, nullptr },
+            { "gpRun", "aStop", "Stop", "DSP Stop", { 100, 18, 44, 24 }, true, nullptr },
             { "gpMorph", "aMorphApply", "Apply", "Stop the glide where it is", { 6, 40, 44, 20 },
                 false, Action(kActionMorphApply) },
             { "gpMorph", "aMorphFastForward", "FF>>", "Jump to the targets", { 53, 40, 44, 20 },
@@ -58,42 +57,35 @@ namespace MainButtonsFile {
                 [](TfMain& f, QAbstractButton& b) {
                     f.ExecuteAction(kActionMorphPause, b.isChecked() ? 1.0 : 0.0);
                 } },
-            { "gpUndo", "aUndo", "Undo", "Undo", { 6, 18, 44, 22 }, false, Action(kActionUndo) },
-            { "gpUndo", "aRedo", "Redo", "Redo", { 53, 18, 44, 22 }, false, Action(kActionRedo) },
+            { "gpUndo", "aUndo", "Undo", "Undo", { 6, 18, 44, 22 }, false, nullptr },
+            { "gpUndo", "aRedo", "Redo", "Redo", { 53, 18, 44, 22 }, false, nullptr },
             { "gpUndo", "aNewbieMode", "Newbie!", "Newbie Mode", { 100, 18, 44, 22 }, true,
-                [](TfMain& f, QAbstractButton&) { f.ToggleNewbieMode(); } },
+                nullptr },
             { "gpSetup", "aJoySetup", "Joyst.", "Force Feedback Joystick Setup...",
                 { 6, 18, 44, 24 }, false, nullptr },
             { "gpSetup", "aMidiSetup", "MIDI", "MIDI Setup...", { 53, 18, 44, 24 }, false,
-                [](TfMain& f, QAbstractButton&) { f.ShowMidiDialog(); } },
+                nullptr },
             { "gpSetup", "aJoyForceEnable", "Force!", "Force feedback on or off",
                 { 100, 18, 44, 24 }, true, nullptr },
             { "gpSetup", "aJoyEnable", "On", "Joystick on or off", { 6, 46, 44, 24 }, true,
                 nullptr },
             { "gpSetup", "aAudioSetup", "Audio", "Audio Setup", { 53, 46, 44, 24 }, false,
-                [](TfMain& f, QAbstractButton&) { f.SelectDevice(); } },
+                nullptr },
             { "gpSetup", "aChannelRotate", "Out rot.", "Rotate Output Channel Assign",
-                { 100, 46, 44, 24 }, false,
-                [](TfMain& f, QAbstractButton&) { f.SetChannelOffset(f.ChannelOffset() - 1); } },
+                { 100, 46, 44, 24 }, false, nullptr },
             { "gpLimiter", "aScale", "Setup", "Limiter/Expander Setup...", { 106, 32, 40, 22 },
                 false, nullptr },
             { "gpLimiter", "aScaleReset", "Reset", "Limiter/Expander Reset", { 106, 58, 40, 22 },
-                false, [](TfMain& f, QAbstractButton&) { ResetLimiterCurve(f); } },
-            { "gpLimiter", "aScale3dB", "-3db", "-3db Limit", { 106, 84, 40, 22 }, false,
-                [](TfMain& f, QAbstractButton&) { LimitCurveAtMinus3dB(f); } },
+                false, nullptr },
+            { "gpLimiter", "aScale3dB", "-3db", "-3db Limit", { 106, 84, 40, 22 }, false, nullptr },
             { "gpTrigger", "aCloudTrigger", "Manual", "Update the vapor now", { 40, 32, 35, 22 },
-                false, Action(kActionTriggerManual) },
+                false, nullptr },
             { "gpTrigger", "aCloudAutoUpDate", "Auto", "Update the vapor on every trigger",
-                { 40, 58, 35, 22 }, true,
-                [](TfMain& f, QAbstractButton& b) {
-                    f.ExecuteAction(kActionTriggerAutoOnOff, b.isChecked() ? 1.0 : 0.0);
-                } },
-            { "gpDCO", "aResetDCO", "Reset", "Reset DCOs", { 40, 16, 52, 18 }, false,
-                Action(kActionResetDco) },
-            { "gpDCO", "aRandomDCO", "Random", "Random DCOs", { 40, 36, 52, 18 }, false,
-                Action(kActionRandomDco) },
+                { 40, 58, 35, 22 }, true, nullptr },
+            { "gpDCO", "aResetDCO", "Reset", "Reset DCOs", { 40, 16, 52, 18 }, false, nullptr },
+            { "gpDCO", "aRandomDCO", "Random", "Random DCOs", { 40, 36, 52, 18 }, false, nullptr },
         };
-        // The seven show/hide commands, tags 1 .. 7.
+        // The seven show/hide commands.
         const char* windows[][3] = { { "aShowCloud", "Cloud", "Show/Hide Cloud 3D..." },
             { "aShowIOLevel", "I/O", "Show/Hide I/O Levels..." },
             { "aShowFileLevel", "File", "Show/Hide File Levels..." },
@@ -102,10 +94,7 @@ namespace MainButtonsFile {
             { "aShowTangle", "DSP", "Show/Hide DSP Structure..." } };
         for (int i = 0; i < 7; ++i)
             b.push_back({ "gpWindows", windows[i][0], windows[i][1], windows[i][2],
-                { 4 + (i % 4) * 36, 18 + (i / 4) * 30, 34, 26 }, false,
-                [tag = i + 1](TfMain& f, QAbstractButton&) {
-                    f.ExecuteAction(kActionWindowsShowHide, tag);
-                } });
+                { 4 + (i % 4) * 36, 18 + (i / 4) * 30, 34, 26 }, false, nullptr });
         // The cloud's parameter groups, reset and randomised one by one or all at once.
         const char* groups[][3] = { { "0", "Delay", "(Delay/Length/Pause)" },
             { "1", "Speed", "(Speed/Dir.)" }, { "2", "Filter", "(Filter)" },
@@ -115,20 +104,39 @@ namespace MainButtonsFile {
                 const std::string action
                     = std::string(random ? "aRandom" : "aReset") + groups[i][0];
                 const std::string hint = std::string(random ? "Random " : "Reset ") + groups[i][2];
-                const int number = i < 4 ? (random ? kGroupsRandomFirst : kGroupsResetFirst) + i
-                                         : (random ? kActionRandomAll : kActionResetAll);
                 b.push_back({ "gpVaporRandom", action, groups[i][1], hint,
-                    { 50 + i * 40, 16 + random * 30, 38, 26 }, false, Action(number) });
+                    { 50 + i * 40, 16 + random * 30, 38, 26 }, false, nullptr });
             }
         }
         return b;
+    }
+
+    // The button runs action on a click and shows its enabled state, and its checked state
+    // where the action has one.
+    void FollowAction(QAbstractButton& button, QAction& action)
+    {
+        const auto show = [&button, &action] {
+            button.setEnabled(action.isEnabled());
+            if (action.isCheckable()) {
+                const QSignalBlocker quiet(&button);
+                button.setChecked(action.isChecked());
+            }
+        };
+        show();
+        QObject::connect(&action, &QAction::changed, &button, show);
+        QObject::connect(&action, &QAction::toggled, &button, show);
+        // A button that stays down shows the command's state, not the click.
+        QObject::connect(&button, &QAbstractButton::clicked, &action, [&action, show] {
+            action.trigger();
+            show();
+        });
     }
 
 } // namespace MainButtonsFile
 
 using namespace MainButtonsFile;
 
-void BuildPanelButtons(TfMain& form, MainWidgets& widgets)
+void BuildPanelButtons(TfMain& form, MainCommands& commands, MainWidgets& widgets)
 {
     for (const PanelButton& spec : Buttons()) {
         QGroupBox* panel = widgets.panels.at(spec.panel);
@@ -138,10 +146,11 @@ void BuildPanelButtons(TfMain& form, MainWidgets& widgets)
         button->setToolTip(QString::fromStdString(spec.hint));
         button->setGeometry(spec.bounds);
         button->setCheckable(spec.checkable);
-        button->setEnabled(static_cast<bool>(spec.run));
-        if (spec.run)
+        if (spec.own)
             QObject::connect(button, &QPushButton::clicked, panel,
-                [&form, button, run = spec.run] { run(form, *button); });
+                [&form, button, own = spec.own] { own(form, *button); });
+        else
+            FollowAction(*button, commands.Action(action));
         widgets.buttons[action] = button;
     }
     QGroupBox* random = widgets.panels.at("gpVaporRandom");

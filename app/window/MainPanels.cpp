@@ -82,8 +82,8 @@ void BuildMainPanels(QWidget& window, MainWidgets& widgets)
         auto* panel = new QGroupBox(QString::fromUtf8(place.title), &window);
         panel->setObjectName(QString::fromUtf8(place.name));
         panel->setGeometry(place.bounds);
-        // The panels' context menus come with the window's commands.
-        panel->setContextMenuPolicy(Qt::ActionsContextMenu);
+        // The panels' context menus come with the window's commands (BuildPanelMenus).
+        panel->setContextMenuPolicy(Qt::NoContextMenu);
         widgets.panels[place.name] = panel;
     }
     widgets.panels["gpLogo"]->setToolTip(QString::fromUtf8(kLogoHint));

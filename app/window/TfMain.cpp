@@ -7,9 +7,12 @@
 #include "app/MainStatusTexts.h"
 #include "app/TzmNimbuloProps.h"
 #include "app/window/MainBuilders.h"
+#include "app/window/MainCommands.h"
 #include "app/window/MainStatusBar.h"
+#include "app/window/MainWindowTarget.h"
 #include "app/window/MainWindowWidget.h"
 #include "app/window/TfBackground.h"
+#include "app/window/TfMidiDlg.h"
 #include "bridge/device/TzmDXVSTBridge.h"
 #include "engine/TzmDXMessager.h"
 #include "engine/TzmDXOut.h"
@@ -105,12 +108,17 @@ TfMain::TfMain(Component* owner)
     BuildMainPanels(*window_, widgets_);
     BuildLevelSliders(*this, widgets_);
     BuildMainControls(*this, widgets_);
-    BuildPanelButtons(*this, widgets_);
+    commandTarget_ = std::make_unique<MainWindowTarget>(*this);
+    commands_ = std::make_unique<MainCommands>(*commandTarget_, *window_);
+    DisableUnbuiltCommands(*commands_);
+    commands_->InstallShortcutHandler();
+    BuildPanelMenus(*commands_, widgets_);
+    BuildPanelButtons(*this, *commands_, widgets_);
     ConnectControls();
     ApplyInterfaceFont();
     // Nothing to undo or redo before the first change.
-    SetEnabled(widgets_.Button("aUndo"), Undo().zmUndoAvail() > 0);
-    SetEnabled(widgets_.Button("aRedo"), false);
+    commands_->ShowUndoState(Undo().zmUndoAvail() > 0, false);
+    UpdateLanguageMenu();
     UpdateCaption();
     DeviceChanged();
     ShowDeviceState();
@@ -120,7 +128,9 @@ TfMain::TfMain(Component* owner)
 
 TfMain::~TfMain()
 {
-    // The controls leave the window's hubs while those still stand.
+    // No key reaches the commands while the window goes; the controls leave the window's hubs
+    // while those still stand.
+    commands_.reset();
     window_.reset();
 }
 
@@ -258,8 +268,8 @@ std::optional<std::string> TfMain::ChooseSheetToSave(const std::string& startFol
 void TfMain::UndoStateChanged(bool undoEnabled, bool redoEnabled)
 {
     TfMidi::UndoStateChanged(undoEnabled, redoEnabled);
-    SetEnabled(widgets_.Button("aUndo"), undoEnabled);
-    SetEnabled(widgets_.Button("aRedo"), redoEnabled);
+    if (commands_)
+        commands_->ShowUndoState(undoEnabled, redoEnabled);
     UpdateStatusBar();
 }
 
@@ -323,8 +333,7 @@ void TfMain::ShowBridgeState()
     widgets_.instanceLabel->setText(QString::fromStdString(
         LangText("nbl_VSTinstance") + std::to_string(VST().zmDXPlugInstance())));
     widgets_.instanceLabel->setVisible(bridge);
-    for (const char* name : { "aStart", "aStop", "aAudioSetup" })
-        SetEnabled(widgets_.Button(name), !bridge);
+    commands_->ShowBridgeState(bridge);
     DeviceChanged();
     ShowDeviceState();
 }
@@ -334,12 +343,13 @@ void TfMain::ShowDeviceState()
     TfMidi::ShowDeviceState();
     const bool bridge = VST().GetzmDXDSPOn();
     const bool running = ActiveDevice().GetzmDXDSPOn();
-    QAbstractButton* start = widgets_.Button("aStart");
-    QAbstractButton* stop = widgets_.Button("aStop");
-    SetEnabled(start, !running && !bridge);
-    SetEnabled(stop, running && !bridge);
-    SetChecked(start, running);
-    SetChecked(stop, !running);
+    if (!commands_)
+        return;
+    commands_->ShowDeviceState(running, Opt().zmASIO());
+    if (bridge)
+        commands_->ShowBridgeState(true);
+    SetChecked(widgets_.Button("aStart"), running);
+    SetChecked(widgets_.Button("aStop"), !running);
 }
 
 void TfMain::UpdateStatusBar()
@@ -365,7 +375,7 @@ void TfMain::RefreshControls()
         const QSignalBlocker quiet(widgets_.generators);
         widgets_.generators->setValue(cloud->zmDXGenerators());
     }
-    SetChecked(widgets_.Button("aCloudAutoUpDate"), cloud->zmDXUpDateAuto());
+    commands_->SetChecked("aCloudAutoUpDate", cloud->zmDXUpDateAuto());
     {
         const QSignalBlocker quiet(widgets_.windowType);
         widgets_.windowType->setCurrentIndex(cloud->zmDXFilename().empty()
@@ -394,7 +404,7 @@ void TfMain::ApplyInterfaceFont()
 void TfMain::ApplyLayout()
 {
     TfMidi::ApplyLayout();
-    SetChecked(widgets_.Button("aNewbieMode"), NewbieMode());
+    commands_->ShowNewbieMode(NewbieMode());
     const bool hide = !firstShow_ && window_->isVisible();
     if (hide)
         window_->hide();
@@ -443,7 +453,13 @@ void TfMain::UpdateCaption()
     window_->setWindowTitle(QString::fromStdString(MainWindowTitle(Save().zmFileName())));
 }
 
-// The language menu comes with the window's commands; until then there is nothing to check.
-void TfMain::UpdateLanguageMenu() { TfMidi::UpdateLanguageMenu(); }
+void TfMain::UpdateLanguageMenu()
+{
+    TfMidi::UpdateLanguageMenu();
+    if (commands_)
+        commands_->ShowLanguage(Language());
+}
+
+void TfMain::RunMidiDialog(MidiDialogLogic& dialog) { RunMidiDialogWindow(dialog, window_.get()); }
 
 } // namespace nd

@@ -16,6 +16,8 @@ class QWidget;
 
 namespace nd {
 
+class MainCommands;
+class MainWindowTarget;
 class MainWindowWidget;
 class TfBackground;
 class TzmDXMessager;
@@ -30,6 +32,8 @@ public:
     // The top-level window ("fMain"), built hidden.
     QWidget& Window() const;
     const MainWidgets& Widgets() const { return widgets_; }
+    // The window's actions and menus; their commands run on this form.
+    MainCommands& Commands() const { return *commands_; }
     TzmDXMessager& VolMessagerMain() const { return *volMessagerMain_; }
     TzmDXMessager& GrafikMessagerMain() const { return *grafikMessagerMain_; }
 
@@ -80,6 +84,7 @@ protected:
     bool HasDeviceDialogs() const override { return true; }
     bool RunDirectXDialog() override;
     bool RunAsioDialog() override;
+    void RunMidiDialog(MidiDialogLogic& dialog) override;
 
 private:
     void PairHubs();
@@ -94,6 +99,8 @@ private:
     TzmDXMessager* grafikMessagerMain_ = nullptr;
     std::unique_ptr<MainWindowWidget> window_;
     std::unique_ptr<TfBackground> background_;
+    std::unique_ptr<MainWindowTarget> commandTarget_;
+    std::unique_ptr<MainCommands> commands_;
     MainWidgets widgets_;
     TzmDXTrackBarCustom* wheelTarget_ = nullptr;
     bool firstShow_ = true;

@@ -1,10 +1,9 @@
 #include "app/window/TfOptions.h"
 
 #include "app/BackgroundSetup.h"
-#include "app/window/QtTranslatableNode.h"
-
 #include "app/TzmNimbuloProps.h"
 #include "app/Uninstaller.h"
+#include "app/window/QtTranslatableNode.h"
 #include "app/window/TzmDirectoryDlg.h"
 #include "support/Dialogs.h"
 #include "support/LanguageTables.h"

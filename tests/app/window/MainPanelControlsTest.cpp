@@ -9,6 +9,7 @@
 #include "nodes/TzmDXTransDCO.h"
 #include "nodes/TzmDXTransVol.h"
 #include "support/FakeUndoClock.h"
+#include "support/RecordingMain.h"
 #include "support/WidgetProbes.h"
 #include "visual/TzmDXTrackBarCombo.h"
 #include "visual/TzmDXTrackBarDouble.h"
@@ -29,19 +30,6 @@
 
 namespace nd::test {
 namespace {
-
-    // The window, recording every program action it runs.
-    class RecordingMain : public TfMain {
-    public:
-        std::vector<std::pair<int, double>> done;
-
-    protected:
-        void ActionDone(int action, Component* source, double value) override
-        {
-            TfMain::ActionDone(action, source, value);
-            done.emplace_back(action, value);
-        }
-    };
 
     TEST(MainPanelControls, EveryActionButtonRunsItsProgramAction)
     {
