@@ -3,10 +3,12 @@
 #include "app/OptionsStore.h"
 #include "app/Uninstaller.h"
 #include "app/window/DesktopWallpaper.h"
+#include "app/window/LameSetupDialog.h"
 #include "app/window/TfBackground.h"
 #include "app/window/TfMain.h"
 #include "app/window/TfOptions.h"
 #include "bridge/device/TzmDXVSTBridge.h"
+#include "soundfiles/TzmDXTransFileOut.h"
 
 #include <QCoreApplication>
 
@@ -16,8 +18,12 @@ OptionsDialogContext TfMain::OptionsContext()
 {
     OptionsDialogContext context;
     OptionsDialogHooks& h = context.hooks;
-    // The device, joystick, limiter and encoder set-ups join as their dialogs come.
+    // The joystick and limiter set-ups join as their dialogs come.
+    h.selectDirectX = [this] { SelectDirectX(); };
+    h.selectAsio = [this] { SelectASIO(); };
     h.midiSetup = [this] { ShowMidiDialog(); };
+    if (auto* fileOut = Node<TzmDXTransFileOut>("FileOut"))
+        h.lameSetup = [this, fileOut] { LameSetupDialog(*fileOut, &Window()).Execute(); };
     h.outputGlideChanged = [this] { SetMorphTime(MorphTime()); };
     h.loadOptionsChanged = [this] { SetCurrentLoadOptions(CurrentLoadOptions()); };
     h.applyBackground = [this] { ApplyBackground(); };

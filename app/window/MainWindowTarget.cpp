@@ -1,6 +1,8 @@
 #include "app/window/MainWindowTarget.h"
 
+#include "app/OptionsDialogLogic.h"
 #include "app/window/MainCommands.h"
+#include "app/window/TfAbout.h"
 #include "app/window/TfMain.h"
 
 #include <QWidget>
@@ -24,14 +26,31 @@ void MainWindowTarget::SelectASIO() { main_.SelectASIO(); }
 
 void MainWindowTarget::SelectDirectX() { main_.SelectDirectX(); }
 
+void MainWindowTarget::ShowOptions(OptionsPage page)
+{
+    switch (page) {
+    case OptionsPage::LastUsed:
+        main_.ShowOptions(kOptionsOpenStored);
+        break;
+    case OptionsPage::PluginBridge:
+        main_.ShowOptions(kOptionsOpenVst);
+        break;
+    case OptionsPage::Uninstall:
+        main_.ShowOptions(kOptionsOpenUninstall);
+        break;
+    }
+}
+
+void MainWindowTarget::ShowHelp() { main_.ShowHelp(); }
+
+void MainWindowTarget::ShowAbout() { TfAbout(&main_.Window()).exec(); }
+
+void MainWindowTarget::OpenUsersPage() { main_.OpenUsersPage(); }
+
 void DisableUnbuiltCommands(MainCommands& commands)
 {
     // No printing support is linked.
     for (const char* name : { "aPrintSetup", "aPrint" })
-        commands.SetEnabled(name, false);
-    // The options, help and about dialogs are wired by their own windows.
-    for (const char* name :
-        { "aOptions", "aVSTSetup", "aUnInstall", "aHelp", "aAbout", "aMeetUsers" })
         commands.SetEnabled(name, false);
     // The joystick has no driver yet.
     for (const char* name : { "aJoySetup", "aJoyEnable", "aJoyForceEnable" })

@@ -1,8 +1,7 @@
 // MainWindowTarget: what the main window's commands ask of the window itself - closing it, its
-// MIDI and device set-up dialogs - on top of what the form layers perform (FormCommandTarget).
-// The commands whose dialogs or windows are not built yet do nothing here, and
-// DisableUnbuiltCommands turns their actions off so no one can choose them.
-// Thread: GUI.
+// options, MIDI and device set-up dialogs, help and about box - on top of what the form layers
+// perform (FormCommandTarget). The commands whose dialogs or windows are not built yet do nothing
+// here, and DisableUnbuiltCommands turns their actions off so no one can choose them. Thread: GUI.
 #pragma once
 
 #include "app/FormCommandTarget.h"
@@ -22,20 +21,20 @@ public:
     void SelectDevice() override;
     void SelectASIO() override;
     void SelectDirectX() override;
+    void ShowOptions(OptionsPage page) override;
+    void ShowHelp() override;
+    void ShowAbout() override;
+    void OpenUsersPage() override;
 
     // Not built yet: their actions are disabled.
     void PrintSetup() override { }
     void PrintWindow() override { }
-    void ShowOptions(OptionsPage) override { }
     void ShowJoystickDialog() override { }
     void ToggleJoystick() override { }
     void ToggleForceFeedback() override { }
     void ScaleSetup() override { }
     void ToggleCloudAnimation() override { }
     void ToggleStructureAnimation() override { }
-    void ShowHelp() override { }
-    void ShowAbout() override { }
-    void OpenUsersPage() override { }
 
 private:
     TfMain& main_;
