@@ -9,7 +9,9 @@
 #include "app/window/MainBuilders.h"
 #include "app/window/MainStatusBar.h"
 #include "app/window/MainWindowWidget.h"
+#include "app/window/QtTranslatableNode.h"
 #include "app/window/TfBackground.h"
+#include "app/window/WindowLayouts.h"
 #include "bridge/device/TzmDXVSTBridge.h"
 #include "engine/TzmDXMessager.h"
 #include "engine/TzmDXOut.h"
@@ -400,6 +402,12 @@ void TfMain::ApplyLayout()
         window_->hide();
     window_->SetShowHints(Opt().zmInterfaceShowHint());
     ApplyInterfaceFont();
+    TzmWPoser poser(ProgramLayoutResources());
+    poser.SetzmResourceUse(true);
+    poser.SetzmResourceName(std::string(NewbieMode() ? kBeginnerLayout : kExpertLayout));
+    poser.SetzmScaleFakt(Opt().zmInterfaceScale());
+    poser.SetzmScaleDiv(kFullScale);
+    ApplyWindowLayout(*window_, poser);
     // The window fits the panels: its largest size ends at the status panel.
     const QGroupBox* status = widgets_.panels.at("gpStatus");
     window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -445,5 +453,11 @@ void TfMain::UpdateCaption()
 
 // The language menu comes with the window's commands; until then there is nothing to check.
 void TfMain::UpdateLanguageMenu() { TfMidi::UpdateLanguageMenu(); }
+
+void TfMain::ApplyLanguage()
+{
+    TfMidi::ApplyLanguage();
+    TranslateWindow(*window_, Language());
+}
 
 } // namespace nd
