@@ -1,5 +1,6 @@
 // The main window's compiled-in layouts: the expert layout keeps the window as built at full scale
-// and scales it otherwise.
+// and scales it otherwise; the beginner layout hides the advanced panels and controls, packs the
+// rest, and the expert layout brings everything back.
 #include "app/TzmNimbuloProps.h"
 #include "app/window/TfMain.h"
 #include "app/window/WindowLayouts.h"
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +68,57 @@ namespace {
             EXPECT_EQ(form.Widgets().panels.at("gpMorph")->font().pointSize(),
                 form.Window().font().pointSize())
                 << scale;
+        }
+    }
+
+    // The panels a beginner sees besides the menu bar, the logo and the status bar.
+    constexpr const char* kBeginnerPanels[] = { "gpRun", "gpUndo", "gpWindows", "gpSampler",
+        "gpRecord", "gpVaporParam", "gpVaporizer", "gpManual", "gpMixer", "gpDCO", "gpInput" };
+
+    TEST(MainLayout, BeginnerModeHidesTheAdvancedPartsAndExpertModeShowsThemAgain)
+    {
+        const std::set<std::string> hiddenForBeginners = { "gpMorph", "gpLoadlist", "gpEffects",
+            "gpSetup", "gPDirectOut", "gpLimiter", "gpTrigger", "gpFeed", "gpVaporRandom", "tbOutR",
+            "tbThruL", "tbThruR", "tbEffectL", "tbEffectR", "tbInR", "bLink", "fInputPan", "tbDCO",
+            "bResetDCO", "bRandomDCO", "fDCOPan", "lGeneratorOffset", "tbBirthTime", "eBirthTime",
+            "fVaporPan", "bShowIOLevel", "bShowFileLevel", "bShowOsc", "bShowTangle" };
+        // Shown only while the plug-in bridge runs, whatever the layout.
+        const std::set<std::string> bridgeOnly = { "imgVST", "lInstance" };
+        for (const int scale : { 100, 150 }) {
+            TfMain form;
+            form.Opt().SetzmInterfaceScale(scale);
+            QWidget& window = form.Window();
+            window.show();
+            form.SetNewbieMode(true);
+            for (QWidget* w : NamedWidgets(window)) {
+                const std::string name = w->objectName().toStdString();
+                if (bridgeOnly.count(name))
+                    continue;
+                const std::string panel = w->parentWidget()->objectName().toStdString();
+                const bool hidden
+                    = hiddenForBeginners.count(name) || hiddenForBeginners.count(panel);
+                EXPECT_EQ(w->isVisibleTo(&window), !hidden) << name << " at " << scale << " %";
+            }
+            const QGroupBox* status = form.Widgets().panels.at("gpStatus");
+            EXPECT_LT(status->y(), 584 * scale / 100) << "the packed window is lower";
+            EXPECT_EQ(window.maximumSize(),
+                QSize(status->x() + status->width(), status->y() + status->height()));
+            for (const char* name : kBeginnerPanels) {
+                const QRect place = form.Widgets().panels.at(name)->geometry();
+                EXPECT_LE(place.bottom(), status->y()) << name << " overlaps the status bar";
+                for (const char* other : kBeginnerPanels) {
+                    const QRect elsewhere = form.Widgets().panels.at(other)->geometry();
+                    EXPECT_TRUE(std::string_view(name) == other || !place.intersects(elsewhere))
+                        << name << " overlaps " << other;
+                }
+            }
+
+            form.SetNewbieMode(false);
+            for (QWidget* w : NamedWidgets(window)) {
+                const std::string name = w->objectName().toStdString();
+                EXPECT_TRUE(bridgeOnly.count(name) || w->isVisibleTo(&window)) << name;
+            }
+            EXPECT_EQ(status->y(), 584 * scale / 100);
         }
     }
 
