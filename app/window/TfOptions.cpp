@@ -1,5 +1,6 @@
 #include "app/window/TfOptions.h"
 
+#include "app/BackgroundSetup.h"
 #include "app/TzmNimbuloProps.h"
 #include "app/Uninstaller.h"
 #include "app/window/TzmDirectoryDlg.h"
