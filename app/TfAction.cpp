@@ -487,6 +487,7 @@ void TfAction::SetLanguage(int language)
     SetEngineLanguageIndex(language);
     DirectX().SetzmDXLanguage(language);
     ASIO().SetzmDXLanguage(language);
+    ApplyLanguage();
     UpdateLanguageMenu();
     ShowDeviceState();
     UpdateStatusBar();

@@ -133,6 +133,8 @@ protected:
     virtual void LoadListTick();
     virtual void UpdateCaption() { }
     virtual void UpdateLanguageMenu() { }
+    // The language changed: the window shows its captions and hints in it.
+    virtual void ApplyLanguage() { }
     virtual void LoadListPrevious();
     virtual void LoadListNext();
     virtual void LoadListGoto(int number);

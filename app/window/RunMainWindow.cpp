@@ -97,7 +97,11 @@ bool DrawMainWindowPicture(
     QWidget& window = form.Window();
     window.show();
     QApplication::processEvents();
-    return SavePicture(window, folder, "main", out, err);
+    if (!SavePicture(window, folder, "main", out, err))
+        return false;
+    form.SetNewbieMode(true); // the beginner's layout
+    QApplication::processEvents();
+    return SavePicture(window, folder, "main-beginner", out, err);
 }
 
 } // namespace nd

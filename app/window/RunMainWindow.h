@@ -16,8 +16,9 @@ bool HasWindowSystem();
 // sheet (may be empty). Says on out when the window shows. The exit status.
 int RunMainWindow(const std::string& argument, std::FILE* out, std::FILE* err);
 
-// Draws the main window with sheetFile loaded into folder/main.png, inside a running
-// QApplication. False, with why on err, when the picture cannot be written.
+// Draws the main window with sheetFile loaded into folder/main.png, and in beginner mode into
+// folder/main-beginner.png, inside a running QApplication. False, with why on err, when the picture
+// cannot be written.
 bool DrawMainWindowPicture(
     const std::string& folder, const std::string& sheetFile, std::FILE* out, std::FILE* err);
 

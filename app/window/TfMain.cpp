@@ -11,8 +11,10 @@
 #include "app/window/MainStatusBar.h"
 #include "app/window/MainWindowTarget.h"
 #include "app/window/MainWindowWidget.h"
+#include "app/window/QtTranslatableNode.h"
 #include "app/window/TfBackground.h"
 #include "app/window/TfMidiDlg.h"
+#include "app/window/WindowLayouts.h"
 #include "bridge/device/TzmDXVSTBridge.h"
 #include "engine/TzmDXMessager.h"
 #include "engine/TzmDXOut.h"
@@ -410,6 +412,12 @@ void TfMain::ApplyLayout()
         window_->hide();
     window_->SetShowHints(Opt().zmInterfaceShowHint());
     ApplyInterfaceFont();
+    TzmWPoser poser(ProgramLayoutResources());
+    poser.SetzmResourceUse(true);
+    poser.SetzmResourceName(std::string(NewbieMode() ? kBeginnerLayout : kExpertLayout));
+    poser.SetzmScaleFakt(Opt().zmInterfaceScale());
+    poser.SetzmScaleDiv(kFullScale);
+    ApplyWindowLayout(*window_, poser);
     // The window fits the panels: its largest size ends at the status panel.
     const QGroupBox* status = widgets_.panels.at("gpStatus");
     window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -461,5 +469,11 @@ void TfMain::UpdateLanguageMenu()
 }
 
 void TfMain::RunMidiDialog(MidiDialogLogic& dialog) { RunMidiDialogWindow(dialog, window_.get()); }
+
+void TfMain::ApplyLanguage()
+{
+    TfMidi::ApplyLanguage();
+    TranslateWindow(*window_, Language());
+}
 
 } // namespace nd

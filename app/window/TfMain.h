@@ -79,6 +79,7 @@ protected:
     void ShowMorphProgress(int percent) override;
     void UpdateCaption() override;
     void UpdateLanguageMenu() override;
+    void ApplyLanguage() override;
     std::optional<std::string> ChooseSheetToOpen(const std::string& startFolder) override;
     std::optional<std::string> ChooseSheetToSave(const std::string& startFolder) override;
     bool HasDeviceDialogs() const override { return true; }
