@@ -134,6 +134,7 @@ namespace {
                 ApplyPropertyAssignment(first, assignment);
             ASSERT_TRUE(first.SaveStartSheet());
             first.Opt().SetzmStartCount(1);
+            first.Opt().SetzmFirstStart(false); // set up before: Start opens no device dialog
             first.Opt().SetzmASIO(true);
             OptionsStore().Write(first.Opt());
         }
