@@ -114,8 +114,6 @@ namespace {
 
     TEST(MainWindowOnJack, playsFollowsTheSliderBothWaysAndTheNextStartSoundsTheSame)
     {
-        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "needs a window system: run under xvfb-run with QT_QPA_PLATFORM=xcb";
         JackLevelProbe listener("nd-window-listener");
         if (!listener.IsOpen())
             GTEST_SKIP() << "no JACK server answers; run the tests under scripts/with_jack.sh";
