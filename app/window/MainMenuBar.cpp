@@ -15,8 +15,8 @@ MainMenuBar::MainMenuBar(MainCommands& commands, QWidget* parent)
     setObjectName(QStringLiteral("MenuBar"));
     auto* row = new QHBoxLayout(this);
     // Flat buttons draw no frame: the gaps keep their captions apart.
-    row->setContentsMargins(4, 0, 0, 0);
-    row->setSpacing(14);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
     for (const MainMenuButton& entry : MainMenuButtons()) {
         auto* button = new QPushButton(
             QString::fromUtf8(entry.caption.data(), static_cast<qsizetype>(entry.caption.size())),

@@ -36,7 +36,9 @@ namespace {
     protected:
         CommandWindow()
         {
-            window.setGeometry(60, 40, 640, 360);
+            // At the screen's left edge: the menus open where asked, not pushed back from the right
+            // edge.
+            window.setGeometry(0, 40, 640, 360);
             auto* layout = new QVBoxLayout(&window);
             bar = new MainMenuBar(commands, &window);
             layout->addWidget(bar);
