@@ -1,12 +1,14 @@
 // The main window's options: the dialog's hooks on this form, and the background window.
 #include "app/ActionTable.h"
 #include "app/OptionsStore.h"
+#include "app/ProgramIdentity.h"
 #include "app/Uninstaller.h"
 #include "app/window/DesktopWallpaper.h"
 #include "app/window/LameSetupDialog.h"
 #include "app/window/TfBackground.h"
 #include "app/window/TfMain.h"
 #include "app/window/TfOptions.h"
+#include "app/window/TfSplash.h"
 #include "bridge/device/TzmDXVSTBridge.h"
 #include "soundfiles/TzmDXTransFileOut.h"
 
@@ -48,7 +50,7 @@ void TfMain::ApplyBackground()
 {
     if (!background_) {
         background_ = std::make_unique<TfBackground>();
-        background_->SetTitle("Nimbulo-Dovo!", "v e r s i o n  3.12");
+        background_->SetTitle(std::string(kProgramTitle), TfSplash::VersionLine().toStdString());
     }
     // The X/Y fields' picture joins when the field panel takes one.
     nd::ApplyBackground(Opt(), *background_, &Window(), nullptr);

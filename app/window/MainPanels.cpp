@@ -1,6 +1,8 @@
 // The main window's titled panels where they stand as designed, the empty frames that later
 // parts fill (each marked as a frame, so a translation of the window stops at it), the logo and
 // the status bar.
+#include "app/ProgramIdentity.h"
+#include "app/window/DialogLook.h"
 #include "app/window/MainBuilders.h"
 #include "app/window/MainStatusBar.h"
 #include "app/window/MainWidgets.h"
@@ -64,8 +66,6 @@ namespace MainPanelsFile {
         { "gpFeed", "fFeedPan", { 42, 14, 16, 162 } },
     };
 
-    constexpr const char* kLogoHint = "Nimbulo-Dovo! 3.21d";
-
 } // namespace MainPanelsFile
 
 using namespace MainPanelsFile;
@@ -86,7 +86,8 @@ void BuildMainPanels(QWidget& window, MainWidgets& widgets)
         panel->setContextMenuPolicy(Qt::NoContextMenu);
         widgets.panels[place.name] = panel;
     }
-    widgets.panels["gpLogo"]->setToolTip(QString::fromUtf8(kLogoHint));
+    widgets.panels["gpLogo"]->setToolTip(
+        AsQString(kProgramTitle) + QLatin1Char(' ') + AsQString(kProgramVersion));
     for (const FramePlace& place : kFrames) {
         auto* frame = new QFrame(widgets.panels[place.panel]);
         frame->setObjectName(QString::fromUtf8(place.name));

@@ -1,9 +1,11 @@
 #include "app/window/OptionsPictures.h"
 
+#include "app/ProgramIdentity.h"
 #include "app/TzmNimbuloProps.h"
 #include "app/window/GalleryCommand.h"
 #include "app/window/TfBackground.h"
 #include "app/window/TfOptions.h"
+#include "app/window/TfSplash.h"
 #include "app/window/TzmDirectoryDlg.h"
 
 #include <QApplication>
@@ -59,7 +61,7 @@ int DrawOptionsPictures(const std::string& folder, std::FILE* out, std::FILE* er
     directories.hide();
 
     TfBackground background;
-    background.SetTitle("Nimbulo-Dovo!", "version 3.12");
+    background.SetTitle(std::string(kProgramTitle), TfSplash::VersionLine().toStdString());
     background.resize(960, 540);
     background.show();
     failures += Save(background, folder, "background", out, err) ? 0 : 1;
